@@ -1,0 +1,37 @@
+#pragma once
+// One entry of a directory listing, with the attribute bits the tools test.
+// Names are bytes: Linux allows any byte but '/' and NUL, and a name that is
+// not valid UTF-8 must still reach the very file that was listed.
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+using FileSize = std::int64_t;
+
+// Attribute bits, numbered as the tools and their masks expect them.
+enum FileAttr : int {
+    faReadOnly = 0x01,  // the owner's write bit is clear
+    faHidden = 0x02,    // the name begins with "."
+    faSysFile = 0x04,   // neither a regular file nor a folder (links, devices, FIFOs, sockets)
+    faVolumeID = 0x08,  // never set
+    faDirectory = 0x10, // a folder (by lstat: links are never folders)
+    faArchive = 0x20,   // every regular file
+    faAnyFile = 0x3F,
+};
+
+// A point in time as the system reports it: seconds since 1970-01-01 UTC.
+// kNoTime stands for a time the file system does not record (birth time on
+// some file systems).
+using UnixTime = std::int64_t;
+inline constexpr UnixTime kNoTime = INT64_MIN;
+
+struct DirEntry {
+    std::string name; // without path
+    int attr = 0;
+    FileSize size = 0;
+    UnixTime creationTime = kNoTime;
+    UnixTime accessTime = kNoTime;
+    UnixTime writeTime = kNoTime;
+    dev_t device = 0; // lets a walk stop at another mounted file system
+};
