@@ -1,0 +1,24 @@
+#pragma once
+// Text and path helpers every tool uses.
+
+#include "platform/datetime.h"
+#include "platform/fsentry.h"
+
+#include <string>
+#include <string_view>
+
+// Folder and name with exactly one separator between them.
+std::string JoinPath(std::string_view folder, std::string_view name);
+// The integer the text spells (32-bit); 0 for anything else.
+int StrToIntOrZero(std::string_view text);
+// Decimal with the regional thousands separator, no decimals: 1234567 ->
+// "1,234,567", -1500 -> "-1,500".
+std::string FormatThousands(std::int64_t value);
+// Empty, or only backspace, line feed, carriage return and space.
+bool IsBlank(std::string_view text);
+// The n-th TAB-separated field (from 1), blanks and control characters
+// trimmed; empty when it does not exist.
+std::string TabField(std::string_view line, int n);
+// How far the date lies from now: "Today", "Yesterday", "Last week",
+// "3 years 2 months ago", "Next week", ...
+std::string RelativeDateText(DateTime value);

@@ -1,0 +1,40 @@
+#pragma once
+// The drive map: letters standing for root folders. By default c: is "/" and
+// the next letters go to the other mounted real file systems in mount-point
+// order; KELVANE_DRIVES ("c=/srv;d=/home/ann") replaces the map.
+
+#include "fsentry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Drive {
+    char letter = 'c'; // lower case
+    std::string root;  // as the map names it, no trailing "/" except for "/"
+};
+
+struct DriveGeometry {
+    std::int64_t sectorsPerCluster = 0;
+    std::int64_t bytesPerSector = 512;
+    std::int64_t freeClusters = 0;
+    std::int64_t totalClusters = 0;
+    std::int64_t clusterBytes() const { return sectorsPerCluster * bytesPerSector; }
+};
+
+class DriveMap {
+public:
+    // Read afresh at each call (mounts come and go).
+    static std::vector<Drive> drives();
+    static std::optional<Drive> find(char letter);
+    // "c: [/]": the letter, a colon, a blank and the root in brackets.
+    static std::string entryText(const Drive& drive);
+    // The drive whose root holds the user's home folder (the longest root
+    // that is a prefix of it).
+    static std::optional<Drive> current();
+    // The drive whose root holds path (longest matching root).
+    static std::optional<Drive> driveOf(const std::string& path);
+};
+
+// Geometry of the file system holding path, through statvfs.
+bool driveGeometry(const std::string& path, DriveGeometry& out);
