@@ -9,6 +9,10 @@
 
 using FileSize = std::int64_t;
 
+// The one path separator of this build: JoinPath, folder parts and
+// extensions all use it.
+inline constexpr char kPathDelim = '/';
+
 // Attribute bits, numbered as the tools and their masks expect them.
 enum FileAttr : int {
     faReadOnly = 0x01,  // the owner's write bit is clear

@@ -3,6 +3,7 @@
 #include "clock.h"
 
 #include <array>
+#include <atomic>
 #include <optional>
 
 namespace {
@@ -12,6 +13,8 @@ std::optional<RegionalSettings>& installed()
     static std::optional<RegionalSettings> settings;
     return settings;
 }
+
+std::atomic<unsigned> settingsGeneration{0};
 
 std::string trimmed(std::string s)
 {
@@ -83,6 +86,12 @@ const RegionalSettings& RegionalSettings::current()
 void RegionalSettings::setCurrent(const RegionalSettings& settings)
 {
     installed() = settings;
+    ++settingsGeneration;
+}
+
+unsigned RegionalSettings::generation()
+{
+    return settingsGeneration.load(std::memory_order_relaxed);
 }
 
 std::string RegionalSettings::formatShortDate(DateTime value) const

@@ -26,6 +26,9 @@ struct RegionalSettings {
 
     static const RegionalSettings& current();
     static void setCurrent(const RegionalSettings& settings);
+    // Changes at every setCurrent, so caches of formatted texts know when
+    // to start again.
+    static unsigned generation();
 
     std::string formatShortDate(DateTime value) const;
     std::string formatTime(DateTime value) const;
