@@ -1,0 +1,3 @@
+#include "app/duplicatemode.h"
+
+bool DuplicateMode = false;
