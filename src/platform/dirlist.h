@@ -7,6 +7,10 @@
 // every file but system files and folders, mask 63 every entry. "." and ".."
 // are never returned. Symbolic links are never followed: they are system
 // entries. Entries come in directory order.
+//
+// Listing is built for walks over a million files: the name and the type
+// the directory reports decide most rejections before any statx, and one
+// entry object is reused for the whole listing.
 
 #include "fsentry.h"
 #include "namepattern.h"
@@ -22,11 +26,12 @@ bool entryMatchesMask(int attr, int mask);
 bool listDirectory(const std::string& folder, const NamePattern& pattern, int attrMask,
                    const std::function<void(const DirEntry&)>& onEntry);
 
-// Looks one path up as an entry (by lstat). False when it does not exist or
-// does not pass the mask: faAnyFile for any attributes, faAnyFile &
+// Looks one path up as an entry (by lstat); its name is the path's last
+// component. False when it does not exist or does not pass the mask: faAnyFile for any attributes, faAnyFile &
 // ~faDirectory for "any but folder".
 bool lookupEntry(const std::string& path, int attrMask, DirEntry& out);
 
 // Fills an entry from a path relative to an open directory descriptor (or an
-// absolute path with AT_FDCWD). The name is set to `name`.
+// absolute path with AT_FDCWD), without following a link. The name is set
+// to `name`, and hidden follows its first character.
 bool statEntry(int dirFd, const char* name, DirEntry& out);
