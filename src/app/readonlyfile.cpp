@@ -1,0 +1,27 @@
+#include "readonlyfile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path)
+{
+    // Non-blocking so that opening a FIFO does not wait for a writer; it
+    // changes nothing for regular files.
+    do
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    while (fd_ < 0 && errno == EINTR);
+    // A folder opens on Linux but is no file to read.
+    struct stat st {};
+    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode))) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+ReadOnlyFile::~ReadOnlyFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}

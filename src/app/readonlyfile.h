@@ -1,0 +1,23 @@
+#pragma once
+// A file opened for reading with a plain POSIX open on its byte path, shared
+// with other readers and writers, and closed when the object goes. The
+// strings extract and the CRC-32 calculator read through it.
+
+#include <string>
+
+class ReadOnlyFile {
+public:
+    // Check isOpen(): a file that cannot be opened leaves the object closed.
+    explicit ReadOnlyFile(const std::string& path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int handle() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};

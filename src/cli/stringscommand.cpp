@@ -1,0 +1,44 @@
+// kelvane-cli strings: the readable runs of a file, exactly the lines of the
+// file viewer's strings view.
+
+#include "clicommand.h"
+
+#include "app/extractstrings.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+// The viewer's run lengths: more than 5 and at most 101 characters.
+constexpr int kMinRun = 5;
+constexpr int kMaxRun = 100;
+
+int runStrings(const std::vector<std::string>& args);
+
+const CliCommand command("strings", "FILE", "Print the readable runs of a file, as the file viewer's strings view.",
+                         runStrings);
+
+int runStrings(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return cliUsageError(command, args.empty() ? "no file given" : "exactly one file expected");
+    try {
+        const ExtractResult result = ExtractStrings(args[0], kMinRun, kMaxRun, [](std::string_view line) {
+            if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fputc('\n', stdout) == EOF)
+                throw std::runtime_error("Could not write to standard output");
+        });
+        if (std::fflush(stdout) != 0)
+            throw std::runtime_error("Could not write to standard output");
+        if (!result.ok) {
+            std::fprintf(stderr, "kelvane-cli strings: %s\n", result.message.c_str());
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kelvane-cli strings: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
