@@ -1,0 +1,243 @@
+#include "platform/profilefile.h"
+
+#include "support/filesizelimit.h"
+#include "support/tempdir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+const std::string kSample = "orphan=before any section\n"
+                            "[Colors]\n"
+                            "  Red = 0xFF  \r\n"
+                            "blue=-12\n"
+                            "Big=3000000000\n"
+                            "Hex8=0xFFFFFFFF\n"
+                            "Hex9=0x100000000\n"
+                            "Bad=12abc\n"
+                            "Plus=+5\n"
+                            "Zx=0x\n"
+                            "Quoted=\"as written\"\n"
+                            "Empty=\n"
+                            "dup=first\n"
+                            "DUP=second\n"
+                            "[colors]\n"
+                            "Green=in the second section of that name\n"
+                            "[Open\n"
+                            "Broken=after a bracket that never closes\n"
+                            "[a]b]\n"
+                            "k=v\n";
+
+struct StringCase {
+    const char* section;
+    const char* key;
+    std::optional<std::string> expected;
+};
+
+TEST(ProfileFile, ReadsStringsByTheProfileRules)
+{
+    TempDir dir;
+    const ProfileFile file(dir.write("s.ini", kSample));
+    const StringCase cases[] = {
+        {"colors", "red", "0xFF"}, // names without regard to case, blanks and CR trimmed
+        {"COLORS", "Quoted", "\"as written\""},
+        {"Colors", "Empty", ""},           // present but empty
+        {"Colors", "dup", "first"},        // first key wins
+        {"Colors", "Green", std::nullopt}, // only the first section of a name counts
+        {"Open", "Broken", std::nullopt},  // "[" without "]" opens no section
+        {"a]b", "k", "v"},
+        {"", "orphan", std::nullopt},
+        {"Colors", "missing", std::nullopt},
+        {"Nowhere", "k", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(file.find(c.section, c.key), c.expected);
+        EXPECT_EQ(file.readString(c.section, c.key, "dflt"), c.expected.value_or("dflt"));
+    }
+}
+
+struct IntegerCase {
+    const char* key;
+    std::int32_t as32;
+    std::int64_t as64;
+};
+
+TEST(ProfileFile, ReadsIntegersDecimalOrHexAndNeverWraps)
+{
+    TempDir dir;
+    const ProfileFile file(dir.write("s.ini", kSample));
+    const IntegerCase cases[] = {
+        {"Red", 255, 255},        {"blue", -12, -12}, {"Big", 7, 3000000000}, // beyond 32 bits: the default, not a
+                                                                              // wrapped number
+        {"Hex8", -1, 4294967295},                                             // hex is the bit pattern of the width
+        {"Hex9", 7, 4294967296},  {"Bad", 7, 7},      {"Plus", 7, 7},         {"Zx", 7, 7},
+        {"Empty", 7, 7},          {"missing", 7, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(file.readInteger("Colors", c.key, 7), c.as32);
+        EXPECT_EQ(file.readInt64("Colors", c.key, 7), c.as64);
+    }
+}
+
+TEST(ProfileFile, AbsentOrUnreadableFileReadsAsEmpty)
+{
+    TempDir dir;
+    dir.mkdir("folder.ini");
+    for (const std::string& path : {dir / "absent.ini", dir / "folder.ini", std::string("/proc/self/nothing/x.ini")}) {
+        const ProfileFile file(path);
+        EXPECT_EQ(file.readString("s", "k", "d"), "d");
+        EXPECT_EQ(file.readInteger("s", "k", -1), -1);
+        EXPECT_TRUE(file.readSection("s").empty());
+    }
+}
+
+TEST(ProfileFile, ReadSectionListsFirstOfEachKeyInFileOrder)
+{
+    TempDir dir;
+    const ProfileFile file(dir.write("s.ini", "[L]\nFile2=b\nNumber=2\nnoise\nFILE2=again\nFile1=a\n[l]\nFile3=c\n"));
+    const ProfileFile::Entries expected = {{"File2", "b"}, {"Number", "2"}, {"File1", "a"}};
+    EXPECT_EQ(file.readSection("l"), expected);
+}
+
+struct WriteCase {
+    const char* what;
+    std::optional<std::string> before; // nullopt: no file yet
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+};
+
+TEST(ProfileFile, WriteChangesOnlyItsKeyAndKeepsTheFileStyle)
+{
+    const WriteCase cases[] = {
+        {"new file", std::nullopt, "S", "k", "v", "[S]\nk=v\n"},
+        {"new key after the last line of its section, CRLF kept", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "a", "z", "3",
+         "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
+        {"key replaced in place", "[A]\n X = 1 \r\nrest=2\n", "A", "x", "9", "[A]\nx=9\r\nrest=2\n"},
+        {"last line without line end", "[A]\nx=1", "A", "y", "2", "[A]\nx=1\ny=2\n"},
+        {"last line ending in a lone CR", "[A]\nx=1\r", "A", "y", "2", "[A]\nx=1\r\ny=2\n"},
+        {"new section at the end", "[A]\nx=1\n", "B", "k", "v", "[A]\nx=1\n\n[B]\nk=v\n"},
+        {"new section in a CRLF file", "[A]\r\nx=1", "B", "k", "v", "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
+        {"first of duplicate sections", "[A]\nx=1\n[B]\n[a]\nx=2\n", "A", "x", "5", "[A]\nx=5\n[B]\n[a]\nx=2\n"},
+        {"binary bytes and an open bracket untouched", std::string("\0\xff[junk\n[A]\nk=1\n", 15), "A", "k", "2",
+         std::string("\0\xff[junk\n[A]\nk=2\n", 15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir / "s.ini";
+        if (c.before)
+            dir.write("s.ini", *c.before);
+        ProfileFile(path).writeString(c.section, c.key, c.value);
+        EXPECT_EQ(slurp(path), c.after);
+        EXPECT_EQ(ProfileFile(path).readString(c.section, c.key, "?"), c.value);
+    }
+}
+
+TEST(ProfileFile, WritesIntegersAndBatchesIntoOneSection)
+{
+    TempDir dir;
+    ProfileFile file(dir / "new/deeper/s.ini"); // folders are created
+    file.writeInteger("T", "n", -3000000000);
+    file.writeStrings("T", {{"a", "1"}, {"n", "0x10"}, {"b", ""}});
+    EXPECT_EQ(slurp(file.path()), "[T]\nn=0x10\na=1\nb=\n");
+    EXPECT_EQ(file.readInteger("t", "N", 0), 16);
+}
+
+TEST(ProfileFile, LongLinesAreCutOnReadAndKeptOnWrite)
+{
+    TempDir dir;
+    const std::string huge(100000, 'x');
+    const std::string accented = std::string(1022, 'a') + "\xc3\xa9" + "tail";
+    const std::string before = huge + "\n[A]\nlong=" + huge + "\nutf=" + accented + "\n";
+    ProfileFile file(dir.write("s.ini", before));
+    EXPECT_EQ(file.readString("A", "long", ""), std::string(1023, 'x'));
+    // A cut never splits a character in two.
+    EXPECT_EQ(file.readString("A", "utf", ""), std::string(1022, 'a'));
+    file.writeString("A", "k", "v");
+    EXPECT_EQ(slurp(file.path()), before + "k=v\n");
+}
+
+struct RefusedCase {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+TEST(ProfileFile, RefusesWhatWouldReadBackAsOtherKeys)
+{
+    TempDir dir;
+    const std::string before = "[A]\nk=1\n";
+    ProfileFile file(dir.write("s.ini", before));
+    const RefusedCase cases[] = {
+        {"A", "k", "1\nInjected=1"}, {"A", "k", "1\r"},  {"A\n[B", "k", "v"},
+        {"A", "k=x", "v"},           {"A", "", "v"},     {"A", "  ", "v"},
+        {"A", "[B]", "v"},           {"A", "a\rb", "v"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key + "/" + c.value);
+        EXPECT_THROW(file.writeString(c.section, c.key, c.value), ProfileValueError);
+        // A refused batch writes none of its keys.
+        EXPECT_THROW(file.writeStrings(c.section, {{"ok", "1"}, {c.key, c.value}}), ProfileValueError);
+        EXPECT_EQ(slurp(file.path()), before);
+    }
+}
+
+TEST(ProfileFile, FailedWriteSaysWhereAndLeavesTheFileWhole)
+{
+    TempDir dir;
+    dir.write("plain", "not a folder");
+    dir.mkdir("folder.ini");
+    for (const std::string& path :
+         {dir / "plain/kelvane/s.ini", dir / "folder.ini", std::string("/proc/kelvane/s.ini")}) {
+        SCOPED_TRACE(path);
+        try {
+            ProfileFile(path).writeString("A", "k", "v");
+            ADD_FAILURE() << "no error";
+        } catch (const ProfileWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+        }
+    }
+
+    // A disk that fills up mid-write: the old file stays as it was, and no
+    // half-written file is left beside it.
+    const std::string before = "[A]\nk=1\n";
+    ProfileFile file(dir.write("full/s.ini", before));
+    {
+        FileSizeLimit limit(before.size() + 4);
+        EXPECT_THROW(file.writeStrings("A", {{"k", "2"}, {"big", std::string(100, 'b')}}), ProfileWriteError);
+    }
+    EXPECT_EQ(slurp(file.path()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "full"), fs::directory_iterator()), 1);
+}
+
+TEST(ProfileFile, RewriteKeepsPermissionsAndLinks)
+{
+    TempDir dir;
+    const std::string target = dir.write("real/s.ini", "[A]\nk=1\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(target, dir / "link.ini");
+    ProfileFile(dir / "link.ini").writeString("A", "k", "2");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));
+    EXPECT_EQ(slurp(target), "[A]\nk=2\n");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+} // namespace
