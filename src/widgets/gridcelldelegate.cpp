@@ -1,0 +1,55 @@
+#include "gridcelldelegate.h"
+
+#include "markpicture.h"
+#include "stringgrid.h"
+
+#include <QPainter>
+
+namespace {
+// A marked cell's picture sits 2 pixels inside its top-left corner and its
+// text starts 18 pixels from the left edge, clear of the picture.
+constexpr int MarkInset = 2;
+constexpr int MarkedTextLeft = 18;
+} // namespace
+
+GridCellDelegate::GridCellDelegate(StringGrid& grid) : QStyledItemDelegate(&grid), grid_(grid)
+{}
+
+void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const int col = index.column();
+    const int row = index.row() + 1;
+    const CellStyle style = grid_.styleOf(col, row);
+    const QRect rect = option.rect;
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const QPalette::ColorGroup group =
+        option.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+
+    QColor background = style.background.isValid() ? style.background : grid_.cellColor();
+    if (!background.isValid())
+        background = option.palette.color(group, QPalette::Base);
+    QColor text = style.text.isValid() ? style.text : option.palette.color(group, QPalette::Text);
+    if (selected) {
+        background = option.palette.color(group, QPalette::Highlight);
+        text = option.palette.color(group, QPalette::HighlightedText);
+    }
+
+    painter->save();
+    painter->setClipRect(rect);
+    painter->fillRect(rect, background);
+
+    Qt::Alignment align = style.align;
+    int left = style.left;
+    if (grid_.model().marked(col, row)) {
+        painter->drawImage(rect.topLeft() + QPoint(MarkInset, MarkInset), markPicture());
+        align = Qt::AlignLeft;
+        left = MarkedTextLeft;
+    }
+    const QRect textRect = rect.adjusted(left, style.top, -style.right, 0);
+    const std::string_view cell = grid_.model().cell(col, row);
+    painter->setPen(text);
+    painter->setFont(option.font);
+    painter->drawText(textRect, static_cast<int>(align | Qt::AlignTop | Qt::TextSingleLine),
+                      QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size())));
+    painter->restore();
+}

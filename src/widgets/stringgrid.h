@@ -1,0 +1,105 @@
+#pragma once
+// The result grid of every list window: a table of UTF-8 text cells with a
+// mark per cell, row 0 the header (shown as the column titles), rows 1 and on
+// the data, counted as the windows count them. The cells live in a GridModel
+// that the grid owns; windows and the sort operations may change it directly
+// through model() and then call refresh(). Cells are drawn by the grid's cell
+// style, which a window's draw hook adjusts per cell; a marked cell shows the
+// mark picture. Only the visible rows are ever converted or drawn, so a
+// million rows are fine.
+//
+// Clicks follow the windows' rules: a "plain click" is a left mouse-up at
+// exactly the point of its mouse-down, so dragging a column border never
+// counts as a click on the header.
+
+#include "app/gridmodel.h"
+#include "cellstyle.h"
+
+#include <QTableView>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class GridTableModel;
+
+class StringGrid : public QTableView {
+    Q_OBJECT
+public:
+    // Adjusts the style of the cell (col, row) before it is drawn; row 0 is
+    // the header, whose horizontal alignment is taken from the hook too.
+    using DrawHook = std::function<void(int col, int row, CellStyle& style)>;
+
+    explicit StringGrid(QWidget* parent = nullptr);
+    ~StringGrid() override;
+
+    // The cells. After changing them here, call refresh().
+    GridModel& model() { return model_; }
+    const GridModel& model() const { return model_; }
+    // Tells the view about every change made through model().
+    void refresh();
+
+    int rowCount() const { return model_.rowCount(); }
+    void setRowCount(int rows);
+    int colCount() const { return model_.colCount(); }
+    void setColCount(int cols);
+
+    std::string cell(int col, int row) const { return std::string(model_.cell(col, row)); }
+    void setCell(int col, int row, std::string_view text);
+    bool marked(int col, int row) const { return model_.marked(col, row); }
+    void setMarked(int col, int row, bool on);
+
+    // The current data row (1 and on), or 0 when the grid has no data row.
+    int currentRow() const;
+    // Makes a data row current (selected and scrolled into view); rows out of
+    // range are ignored.
+    void setCurrentRow(int row);
+
+    // Column widths are QTableView's, in pixels. Windows give their widths
+    // at 96 dpi through scaled().
+    static int scaled(int px96);
+    // The height of every row.
+    void setDefaultRowHeight(int px);
+
+    // Whole-row selection (true) or one cell (false, the default).
+    void setRowSelect(bool on);
+    // A grid only to be read: no cell can be selected or shown selected.
+    void setDisplayOnly(bool on);
+
+    void setDrawHook(DrawHook hook);
+    // The style the cell is drawn with: the defaults (left-aligned, 2 pixels
+    // from the left and from the top) adjusted by the draw hook.
+    CellStyle styleOf(int col, int row) const;
+    // Background of the data cells and of the header row; an invalid colour
+    // returns to the palette's.
+    void setCellColor(const QColor& color);
+    QColor cellColor() const { return cellColor_; }
+    void setFixedColor(const QColor& color);
+
+signals:
+    // A plain click on the cell (row 0 for the header row).
+    void plainClicked(int row, int col);
+    // A plain click on a header cell.
+    void headerPlainClicked(int col);
+    void cellDoubleClicked(int row, int col);
+    void currentRowChanged(int row);
+    void keyReleased(int key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void ensureCurrent();
+
+    GridModel model_;
+    GridTableModel* table_;
+    DrawHook drawHook_;
+    QColor cellColor_;
+    QPoint pressPoint_;
+    bool pressed_ = false;
+    QPoint headerPressPoint_;
+    bool headerPressed_ = false;
+};

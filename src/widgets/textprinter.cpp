@@ -1,0 +1,9 @@
+#include "textprinter.h"
+
+QFont TextPrinter::reportFont()
+{
+    QFont font(QStringLiteral("Courier"), 9);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
