@@ -1,0 +1,136 @@
+#pragma once
+// The scan behind the duplicate files and file hogs tools: walks folders
+// depth first, turns every matching file into a result line, sorts the lines
+// alphabetically without regard to case and keeps either the groups of
+// adjacent lines with equal match keys (duplicates) or every line (hogs). It
+// shows nothing itself: the window (or kelvane-cli) gives it callbacks for
+// the folder being scanned and for letting pending events run, reads the
+// results and shows the boxes.
+
+#include "dupline.h"
+#include "linestore.h"
+
+#include "platform/fsentry.h"
+#include "platform/namepattern.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class GridModel;
+
+enum class SizeCondition { LargerOrEqual, SmallerOrEqual, Between };
+
+struct DupScanOptions {
+    // The found-files list holds at least this many lines; beyond it the
+    // scan stops and reports the list full.
+    static constexpr size_t kDefaultCapacity = 20'000'000;
+
+    bool duplicateMode = true;
+    int matchCriterion = 0; // 0 to 6, duplicate mode only
+    SizeCondition condition = SizeCondition::LargerOrEqual;
+    FileSize lowBound = 250 * 1024;
+    FileSize highBound = 250 * 1024;
+    std::string pattern = "*.*";
+    size_t capacity = kDefaultCapacity;
+
+    // A size bound in bytes from the number a user typed and its unit.
+    static FileSize boundBytes(std::int64_t number, bool kilobytes);
+    // False for "In between" with the second bound below the first.
+    bool rangeIsValid() const;
+    bool sizePasses(FileSize size) const;
+};
+
+class DupScan {
+public:
+    static constexpr const char* kRangeErrorText = "The second number must be larger or equal than the first number";
+    static constexpr const char* kListFullText =
+        "Due to Windows resource limitations ... cannot process any more files.\r\r"
+        "Try increasing the file size limits or file match and re-scan.";
+
+    explicit DupScan(DupScanOptions options);
+
+    // Told the folder being scanned, as the walk names it.
+    void setFolderCallback(std::function<void(const std::string& folder)> callback);
+    // Called after each directory entry and each found file; the window lets
+    // pending events run there (at most every 30 ms) and may call abortScan.
+    void setPumpCallback(std::function<void()> callback);
+
+    // Walks one root (a drive's root or any folder) as a drive is walked:
+    // never into another file system, never through a symbolic link, past
+    // folders that cannot be opened. False when the root itself cannot be
+    // opened. Returns at once after an abort.
+    bool scanRoot(const std::string& root);
+    // Sorts the found lines and builds the results.
+    void finish();
+
+    void abortScan() { scanAborted_ = true; }
+    bool scanAborted() const { return scanAborted_; }
+    // The found-files list reached its capacity (the scan was then aborted).
+    bool listFull() const { return listFull_; }
+
+    const DupScanOptions& options() const { return options_; }
+    // Lines found by the walk so far.
+    size_t linesFound() const { return lbList_.size(); }
+    // The result lines in grid order.
+    size_t resultCount() const { return lbFiles_.size(); }
+    // A result line as the user sees it, fields separated by TAB.
+    std::string resultLine(size_t index) const;
+    // The grid cells of a result; returns the number of columns.
+    int resultCells(size_t index, std::array<std::string_view, 7>& cells) const;
+    // "N duplicates found", "N file hogs found" or "No files found.".
+    std::string statusText() const;
+
+    // Header texts of the mode, every row below emptied and unmarked, two rows.
+    static void resetGrid(GridModel& grid, bool duplicateMode);
+    // Writes the results into rows 1 and on (at least two rows in all).
+    void fillGrid(GridModel& grid) const;
+    // The size sort, largest first, that ends a hog scan.
+    static void sortGridBySizeDescending(GridModel& grid);
+    // The results in the order that fillGrid followed by the final sort of
+    // the mode shows them: grid order for duplicates, largest first for hogs.
+    std::vector<std::uint32_t> shownOrder() const;
+
+private:
+    struct PendingFile {
+        size_t nameOffset;
+        size_t nameLength;
+        FileSize size;
+        std::uint32_t writeStamp;
+        std::uint32_t accessStamp;
+    };
+    struct PendingFolder {
+        size_t nameOffset;
+        size_t nameLength;
+    };
+
+    // False when the folder cannot be listed (it is then skipped).
+    bool scanDir(const std::string& folder);
+    void scanFiles(const std::string& folder, size_t firstFile);
+    void addLine(const std::string& folder, const PendingFile& file);
+    const std::string& typeOf(std::string_view name);
+    void pump();
+    void addDups(const std::vector<std::uint32_t>& sorted);
+
+    DupScanOptions options_;
+    NamePattern pattern_;
+    std::function<void(const std::string&)> onFolder_;
+    std::function<void()> onPump_;
+    bool scanAborted_ = false;
+    bool listFull_ = false;
+    dev_t rootDevice_ = 0;
+
+    // Files and subfolders listed but not yet handled, for every folder on
+    // the way down from the root: a folder's own files wait until its
+    // subfolders are done.
+    std::string pendingNames_;
+    std::vector<PendingFile> pendingFiles_;
+    std::vector<PendingFolder> pendingFolders_;
+
+    std::string line_;                                   // the line being built, reused
+    std::unordered_map<std::string, std::string> types_; // extension -> description
+    LineStore lbList_;
+    std::vector<std::uint32_t> lbFiles_; // indexes into lbList_
+};

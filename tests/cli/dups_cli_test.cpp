@@ -1,0 +1,116 @@
+// kelvane-cli dups and hogs, run as a user runs them.
+
+#include "app/filehelpers.h"
+#include "support/tempdir.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::int64_t kJan2 = 1577934245; // 2 January 2020 03:04:05 UTC
+
+struct CliRun {
+    int status = -1;
+    std::string out, err;
+};
+
+CliRun cli(const std::vector<std::string>& args)
+{
+    QProcess p;
+    QStringList list;
+    for (const auto& a : args)
+        list << QString::fromStdString(a);
+    p.start(QStringLiteral(KELVANE_CLI), list);
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+}
+
+void writeFile(TempDir& dir, const std::string& relative, std::int64_t size)
+{
+    dir.writeSized(relative, size);
+    dir.setTimes(relative, kJan2, kJan2 + 86400);
+}
+
+} // namespace
+
+TEST(DupsCli, PrintsTheGridRowsAndTheStatus)
+{
+    TempDir dir;
+    writeFile(dir, "a/Same.txt", 2000);
+    writeFile(dir, "b/same.TXT", 2000);
+    writeFile(dir, "b/other.txt", 2000);
+    const std::string txt = FileTypeDescription(".txt");
+    const std::string tail = "\t2,000\t1/2/20\t3:04:04 AM\t1/3/20\t";
+
+    // Each folder is a root: its own files carry its name without the "/".
+    const CliRun r = cli({"dups", "--size", "1", dir / "a/", dir / "b"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "Same.txt" + tail + dir / "a" + "\t" + txt + "\n" + "same.TXT" + tail + dir / "b" + "\t" + txt + "\n");
+    EXPECT_EQ(r.err, "2 duplicates found\n");
+
+    // "Size only" puts other.txt into the group; the columns stay in place.
+    const CliRun bySize = cli({"dups", "--match", "3", "--size", "1", dir.path()});
+    EXPECT_EQ(bySize.out.substr(0, 12), "other.txt\t2,");
+    EXPECT_EQ(bySize.err, "3 duplicates found\n");
+}
+
+TEST(DupsCli, HogsComeLargestFirst)
+{
+    TempDir dir;
+    writeFile(dir, "small.bin", 100);
+    writeFile(dir, "sub/big.bin", 3000);
+    writeFile(dir, "mid.bin", 2048);
+    const std::string bin = FileTypeDescription(".bin");
+    const CliRun r = cli({"hogs", "--size", "2", dir.path()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "3,000\t1/2/20\t3:04:04 AM\t1/3/20\t" + dir / "sub/big.bin" + "\t" + bin + "\n" +
+                         "2,048\t1/2/20\t3:04:04 AM\t1/3/20\t" + dir / "mid.bin" + "\t" + bin + "\n");
+    EXPECT_EQ(r.err, "2 file hogs found\n");
+
+    const CliRun between = cli(
+        {"hogs", "--between", "--size", "100", "--size2", "2048", "--unit", "bytes", "--pattern", "*.BIN", dir.path()});
+    EXPECT_EQ(between.err, "2 file hogs found\n");
+    EXPECT_EQ(between.out.substr(0, 6), "2,048\t");
+
+    const CliRun none = cli({"hogs", "--smaller", "--size", "99", "--unit", "bytes", dir.path()});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "No files found.\n");
+}
+
+TEST(DupsCli, RejectsWhatTheWindowRejects)
+{
+    TempDir dir;
+    const CliRun range = cli({"hogs", "--between", "--size", "500", "--size2", "100", dir.path()});
+    EXPECT_EQ(range.status, 2);
+    EXPECT_EQ(range.err, "The second number must be larger or equal than the first number\n");
+    EXPECT_EQ(range.out, "");
+
+    const std::vector<std::vector<std::string>> bad{
+        {"dups", "--match", "7", dir.path()},
+        {"dups", "--size", "10001", dir.path()},
+        {"dups", "--size", "-1", dir.path()},
+        {"dups", "--size", "12x", dir.path()},
+        {"dups", "--unit", "MB", dir.path()},
+        {"hogs", "--match", "0", dir.path()},
+        {"dups", "--fast", dir.path()},
+        {"dups", dir.path(), "--size"},
+        {"dups"},
+    };
+    for (const auto& args : bad) {
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_NE(r.err.find("Usage: kelvane-cli " + args[0]), std::string::npos) << r.err;
+    }
+}
+
+TEST(DupsCli, AFolderThatCannotBeOpenedIsReported)
+{
+    TempDir dir;
+    writeFile(dir, "x.bin", 300000);
+    const CliRun r = cli({"hogs", dir / "missing", dir.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Can't open drive " + dir / "missing" + "\n1 file hogs found\n");
+}
