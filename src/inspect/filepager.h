@@ -1,0 +1,58 @@
+#pragma once
+// Reads a file of any size in blocks, never whole: random reads go through a
+// small cache of blocks, whole-file passes read straight into the caller's
+// buffer. The file may grow, shrink or be rewritten while it is open, so
+// sizes are re-checked and every read is clamped to what is really there.
+
+#include "platform/fsentry.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class FilePager {
+public:
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+    static constexpr std::size_t kCachedBlocks = 16;
+
+    FilePager() = default;
+    ~FilePager();
+    FilePager(const FilePager&) = delete;
+    FilePager& operator=(const FilePager&) = delete;
+
+    // False when the file cannot be opened for reading; the pager is then
+    // empty (size 0).
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+
+    // The size as last seen.
+    FileSize size() const { return size_; }
+    // Asks the system for the size again. True when it changed; cached
+    // blocks are dropped then, since the content may have changed too.
+    bool refreshSize();
+
+    // Copies up to len bytes at offset into out through the block cache;
+    // returns how many were copied (fewer at the end of the file).
+    std::size_t read(FileSize offset, char* out, std::size_t len);
+    // The same, straight from the file: for passes over the whole file,
+    // which would only flush the cache.
+    std::size_t readDirect(FileSize offset, char* out, std::size_t len);
+
+private:
+    struct Block {
+        FileSize start = -1;
+        std::size_t length = 0;
+        std::uint64_t lastUse = 0;
+        std::vector<char> bytes;
+    };
+    const Block& block(FileSize start);
+    void dropCache();
+    // A short read shows that the file ended before the size we knew.
+    void noteEndAt(FileSize end);
+
+    int fd_ = -1;
+    FileSize size_ = 0;
+    std::vector<Block> cache_;
+    std::uint64_t useCounter_ = 0;
+};
