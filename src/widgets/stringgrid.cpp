@@ -36,6 +36,7 @@ StringGrid::StringGrid(QWidget* parent)
     header->setHighlightSections(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(false);
+    header->setMinimumSectionSize(0);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->viewport()->installEventFilter(this);
 
@@ -94,6 +95,11 @@ void StringGrid::setCurrentRow(int row)
     const QModelIndex target = table_->index(row - 1, current.isValid() ? current.column() : 0);
     setCurrentIndex(target);
     scrollTo(target);
+}
+
+void StringGrid::setColumnWidth(int col, int px)
+{
+    QTableView::setColumnWidth(col, std::max(0, px));
 }
 
 int StringGrid::scaled(int px96)

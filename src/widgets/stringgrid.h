@@ -37,6 +37,9 @@ public:
     const GridModel& model() const { return model_; }
     // Tells the view about every change made through model().
     void refresh();
+    // The item model the view shows (QAbstractItemView::model(), which
+    // model() hides): grid row r is its row r - 1, row 0 its header.
+    QAbstractItemModel* tableModel() const { return QTableView::model(); }
 
     int rowCount() const { return model_.rowCount(); }
     void setRowCount(int rows);
@@ -54,8 +57,10 @@ public:
     // range are ignored.
     void setCurrentRow(int row);
 
-    // Column widths are QTableView's, in pixels. Windows give their widths
-    // at 96 dpi through scaled().
+    // Column widths in pixels; windows give their widths at 96 dpi through
+    // scaled(). Any width from 0 up is kept as given (a width computed from a
+    // narrow window may come out negative: it counts as 0).
+    void setColumnWidth(int col, int px);
     static int scaled(int px96);
     // The height of every row.
     void setDefaultRowHeight(int px);

@@ -4,6 +4,7 @@
 #include "support/tempdir.h"
 
 #include "platform/regional.h"
+#include "widgets/scriptedui.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -29,6 +30,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     RegionalSettings::setCurrent(RegionalSettings::unitedStates());
+    // Boxes and dialogs answer from the tests' scripts; none can block a run.
+    ScriptedUi::setEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
