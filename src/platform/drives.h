@@ -1,12 +1,17 @@
 #pragma once
 // The drive map: letters standing for root folders. By default c: is "/" and
-// the next letters go to the other mounted real file systems in mount-point
-// order; KELVANE_DRIVES ("c=/srv;d=/home/ann") replaces the map.
+// the next letters (up to z:) go to the other mounted real file systems in
+// mount-point order: those from a block device (except squashfs images) and
+// network ones (NFS, SMB, sshfs ...); proc, sysfs, tmpfs, cgroup, overlay and
+// the like are not drives. KELVANE_DRIVES ("c=/srv;d=/home/ann") replaces the
+// map; its letters are sorted, a letter given twice keeps its first root, and
+// items that are not a letter, "=" and an absolute folder are ignored.
 
 #include "fsentry.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Drive {
@@ -26,6 +31,10 @@ class DriveMap {
 public:
     // Read afresh at each call (mounts come and go).
     static std::vector<Drive> drives();
+    // The map a KELVANE_DRIVES value gives.
+    static std::vector<Drive> fromSetting(std::string_view setting);
+    // The default map for the text of /proc/self/mountinfo.
+    static std::vector<Drive> fromMountInfo(std::string_view mountInfo);
     static std::optional<Drive> find(char letter);
     // "c: [/]": the letter, a colon, a blank and the root in brackets.
     static std::string entryText(const Drive& drive);
@@ -36,5 +45,6 @@ public:
     static std::optional<Drive> driveOf(const std::string& path);
 };
 
-// Geometry of the file system holding path, through statvfs.
+// Geometry of the file system holding path, through statvfs: 512-byte
+// sectors, clusters of the fragment size. False when statvfs fails.
 bool driveGeometry(const std::string& path, DriveGeometry& out);
