@@ -15,10 +15,13 @@ struct FileTypeInfo {
 
 class FileTypes {
 public:
-    // ext with its dot (".txt"); case does not matter.
-    static FileTypeInfo lookup(std::string_view ext);
+    // ext with its dot (".txt"); case does not matter (ASCII letters). Not
+    // thread-safe: the tools ask from their one user-interface thread. The
+    // reference stays valid for the life of the program.
+    static const FileTypeInfo& lookup(std::string_view ext);
     // Every registered extension of 1 to 4 characters after the dot, with
-    // its dot, one per extension without regard to case, sorted without
-    // regard to case.
-    static std::vector<std::string> registeredExtensions();
+    // its dot, in lower case, one per extension without regard to case,
+    // sorted without regard to case (ASCII letters folded to upper case,
+    // then byte order). Read once per run.
+    static const std::vector<std::string>& registeredExtensions();
 };

@@ -1,0 +1,88 @@
+#include "filetypes.h"
+
+#include <QMimeDatabase>
+#include <QMimeType>
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char upperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return lowerAscii(c); });
+    return out;
+}
+
+bool lessWithoutCase(const std::string& a, const std::string& b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(upperAscii(x)) < static_cast<unsigned char>(upperAscii(y));
+    });
+}
+
+FileTypeInfo queryDatabase(const std::string& ext)
+{
+    // Only a glob match counts: mimeTypesForFileName never falls back to
+    // application/octet-stream the way mimeTypeForFile does.
+    static const QMimeDatabase db;
+    const QList<QMimeType> types = db.mimeTypesForFileName(QStringLiteral("x") + QString::fromUtf8(ext));
+    if (types.isEmpty())
+        return {};
+    return {types.front().name().toStdString(), types.front().comment().toStdString()};
+}
+
+// "*.ext" with 1 to 4 characters after the dot and no wildcard among them.
+bool isPlainExtensionGlob(const QString& glob)
+{
+    if (!glob.startsWith(QStringLiteral("*.")))
+        return false;
+    const qsizetype length = glob.size() - 2;
+    return length >= 1 && length <= 4 && glob.indexOf(QLatin1Char('*'), 2) < 0 &&
+           glob.indexOf(QLatin1Char('?'), 2) < 0 && glob.indexOf(QLatin1Char('['), 2) < 0;
+}
+
+} // namespace
+
+const FileTypeInfo& FileTypes::lookup(std::string_view ext)
+{
+    static const FileTypeInfo none;
+    if (ext.empty())
+        return none;
+    // Map nodes never move, so the references handed out stay valid.
+    static std::unordered_map<std::string, FileTypeInfo> cache;
+    std::string key = lowerAscii(ext);
+    const auto found = cache.find(key);
+    if (found != cache.end())
+        return found->second;
+    FileTypeInfo info = queryDatabase(key);
+    return cache.emplace(std::move(key), std::move(info)).first->second;
+}
+
+const std::vector<std::string>& FileTypes::registeredExtensions()
+{
+    // Reading every type's globs takes most of a second; the database does
+    // not change while the program runs, so it is read once.
+    static const std::vector<std::string> exts = [] {
+        std::vector<std::string> found;
+        const QMimeDatabase db;
+        for (const QMimeType& type : db.allMimeTypes())
+            for (const QString& glob : type.globPatterns())
+                if (isPlainExtensionGlob(glob))
+                    found.push_back(lowerAscii(glob.mid(1).toStdString()));
+        std::sort(found.begin(), found.end(), lessWithoutCase);
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        return found;
+    }();
+    return exts;
+}
