@@ -13,8 +13,13 @@ bool clearReadOnly(const std::string& path);
 // Sends a file or folder to the desktop's trash (GIO g_file_trash). On
 // failure, error (when given) receives the reason.
 bool moveToTrash(const std::string& path, std::string* error = nullptr);
-// Whether the file system holding folder has a trash that can take files.
+// Whether the file system holding folder has a trash that can take files:
+// the home trash when folder shares its file system with the home folder
+// and $XDG_DATA_HOME/Trash, else a writable .Trash/$uid (or sticky .Trash)
+// or .Trash-$uid at the top of folder's file system, or a writable top where
+// .Trash-$uid can be made. Changes nothing.
 bool hasUsableTrash(const std::string& folder);
-// Opens a file or folder with the desktop's registered program. Returns a
-// value above 32 on success and 32 or less on failure.
+// Opens a file or folder with the desktop's registered program
+// (QDesktopServices::openUrl; a relative path is taken from the current
+// folder). Returns 33 on success and 2 on failure.
 int openWithDesktop(const std::string& path);
