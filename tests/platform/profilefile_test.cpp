@@ -82,11 +82,17 @@ TEST(ProfileFile, ReadsIntegersDecimalOrHexAndNeverWraps)
     TempDir dir;
     const ProfileFile file(dir.write("s.ini", kSample));
     const IntegerCase cases[] = {
-        {"Red", 255, 255},        {"blue", -12, -12}, {"Big", 7, 3000000000}, // beyond 32 bits: the default, not a
-                                                                              // wrapped number
-        {"Hex8", -1, 4294967295},                                             // hex is the bit pattern of the width
-        {"Hex9", 7, 4294967296},  {"Bad", 7, 7},      {"Plus", 7, 7},         {"Zx", 7, 7},
-        {"Empty", 7, 7},          {"missing", 7, 7},
+        {"Red", 255, 255},
+        {"blue", -12, -12},
+        {"Big", 7, 3000000000},   // beyond 32 bits: the default, not a
+                                  // wrapped number
+        {"Hex8", -1, 4294967295}, // hex is the bit pattern of the width
+        {"Hex9", 7, 4294967296},
+        {"Bad", 7, 7},
+        {"Plus", 7, 7},
+        {"Zx", 7, 7},
+        {"Empty", 7, 7},
+        {"missing", 7, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -99,7 +105,9 @@ TEST(ProfileFile, AbsentOrUnreadableFileReadsAsEmpty)
 {
     TempDir dir;
     dir.mkdir("folder.ini");
-    for (const std::string& path : {dir / "absent.ini", dir / "folder.ini", std::string("/proc/self/nothing/x.ini")}) {
+    ASSERT_EQ(mkfifo((dir / "fifo.ini").c_str(), 0644), 0); // reading it must not wait for a writer
+    for (const std::string& path :
+         {dir / "absent.ini", dir / "folder.ini", dir / "fifo.ini", std::string("/proc/self/nothing/x.ini")}) {
         const ProfileFile file(path);
         EXPECT_EQ(file.readString("s", "k", "d"), "d");
         EXPECT_EQ(file.readInteger("s", "k", -1), -1);
@@ -205,8 +213,10 @@ TEST(ProfileFile, FailedWriteSaysWhereAndLeavesTheFileWhole)
     TempDir dir;
     dir.write("plain", "not a folder");
     dir.mkdir("folder.ini");
+    // A file that cannot be read (here a FIFO) is not replaced by what little is known of it.
+    ASSERT_EQ(mkfifo((dir / "fifo.ini").c_str(), 0644), 0);
     for (const std::string& path :
-         {dir / "plain/kelvane/s.ini", dir / "folder.ini", std::string("/proc/kelvane/s.ini")}) {
+         {dir / "plain/kelvane/s.ini", dir / "folder.ini", dir / "fifo.ini", std::string("/proc/kelvane/s.ini")}) {
         SCOPED_TRACE(path);
         try {
             ProfileFile(path).writeString("A", "k", "v");
@@ -215,6 +225,7 @@ TEST(ProfileFile, FailedWriteSaysWhereAndLeavesTheFileWhole)
             EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
         }
     }
+    EXPECT_EQ(fs::status(dir / "fifo.ini").type(), fs::file_type::fifo);
 
     // A disk that fills up mid-write: the old file stays as it was, and no
     // half-written file is left beside it.
