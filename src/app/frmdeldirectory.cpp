@@ -1,0 +1,103 @@
+#include "app/frmdeldirectory.h"
+
+#include "app/frmdeletefolder.h"
+#include "platform/fileops.h"
+#include "widgets/winplace.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kButtonWidth = 170;
+
+// One framed row: the button and, beside it, what it does.
+QPushButton* addChoiceRow(QWidget* dialog, QVBoxLayout* rows, const char* objectName, const char* caption,
+                          const char* hint, const char* explanation)
+{
+    auto* frame = new QFrame(dialog);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* button = new QPushButton(QString::fromUtf8(caption), frame);
+    button->setObjectName(QString::fromUtf8(objectName));
+    button->setToolTip(QString::fromUtf8(hint));
+    button->setFixedWidth(kButtonWidth);
+    auto* text = new QLabel(QString::fromUtf8(explanation), frame);
+    text->setWordWrap(true);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(6, 4, 6, 4);
+    row->addWidget(button, 0, Qt::AlignVCenter);
+    row->addWidget(text, 1);
+    rows->addWidget(frame);
+    return button;
+}
+
+} // namespace
+
+TfrmDelDirectory::TfrmDelDirectory(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Delete directory, sub-directories and all files"));
+
+    auto* heading = new QLabel(QStringLiteral("Folder to delete:"), this);
+    lblDirectory = new QLabel(this);
+    lblDirectory->setObjectName(QStringLiteral("lblDirectory"));
+    lblDirectory->setTextFormat(Qt::PlainText);
+    lblDirectory->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    lblDirectory->setWordWrap(true);
+    QFont bold = lblDirectory->font();
+    bold.setBold(true);
+    lblDirectory->setFont(bold);
+
+    auto* rows = new QVBoxLayout(this);
+    rows->addWidget(heading);
+    rows->addWidget(lblDirectory);
+    btDelete =
+        addChoiceRow(this, rows, "btDelete", "&Delete folder", "Delete the files shown above.  Cannot be undeleted.",
+                     "All files and sub-folders are deleted.  Files cannot be recovered.  Hard disk space "
+                     "immediately freed up.");
+    btRecycle = addChoiceRow(this, rows, "btRecycle", "&Send files to recycle bin",
+                             "Send to recycle bin.  Recycle bin can be emptied later.  Files can be recovered.",
+                             "All files sent to the Windows 95 recycle bin which can be emptied later. Files may be "
+                             "recovered.  Hard disk space is not freed up until recycle bin is emptied..");
+    btCancel = addChoiceRow(this, rows, "btCancel", "Cancel", "Cancel. Do not delete.", "Cancel delete operation.");
+    setFixedSize(518, 266);
+
+    connect(btDelete, &QPushButton::clicked, this, &TfrmDelDirectory::btDeleteClick);
+    connect(btRecycle, &QPushButton::clicked, this, &TfrmDelDirectory::btRecycleClick);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmDelDirectory::setDirectory(const std::string& folder)
+{
+    folder_ = folder;
+    lblDirectory->setText(QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size())));
+}
+
+void TfrmDelDirectory::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmDelDirectory::FormShow()
+{
+    useRecycleBin_ = false;
+    // Only a file system with a trash the desktop can use takes the files.
+    btRecycle->setEnabled(hasUsableTrash(folder_));
+    TWinPlace::centre(this);
+}
+
+void TfrmDelDirectory::btDeleteClick()
+{
+    useRecycleBin_ = false;
+    accept();
+}
+
+void TfrmDelDirectory::btRecycleClick()
+{
+    useRecycleBin_ = AskRecycleAnyway();
+    if (useRecycleBin_)
+        accept();
+}
