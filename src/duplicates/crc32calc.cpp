@@ -73,73 +73,137 @@ std::uint32_t slicingBy16(std::uint32_t c, const unsigned char* p, size_t n)
 
 #if defined(__x86_64__)
 
+// Carry-less multiplication folding. A 128-bit chunk of the message moves D
+// bits further on when multiplied by x^(D+32) (low half) and x^(D-32) (high
+// half) modulo the polynomial; the constants below are those powers,
+// bit-reflected, for D = 2048, 512 and 128, then x^64 and the polynomial with
+// its Barrett quotient for the final reduction to 32 bits.
+constexpr long long kFold2048Low = 0x011542778a, kFold2048High = 0x01322d1430;
+constexpr long long kFold512Low = 0x0154442bd4, kFold512High = 0x01c6e41596;
+constexpr long long kFold128Low = 0x01751997d0, kFold128High = 0x00ccaa009e;
+constexpr long long kX64 = 0x0163cd6124;
+constexpr long long kPoly = 0x01db710641, kBarrett = 0x01f7011641;
+
 #define KELVANE_CLMUL __attribute__((target("pclmul,sse4.1")))
+#define KELVANE_VPCLMUL __attribute__((target("avx512f,avx512vl,vpclmulqdq,pclmul,sse4.1")))
 
 KELVANE_CLMUL inline __m128i load128(const unsigned char* q)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
 }
 
-// x times the two halves of k, folded onto the next 128 bits.
+// x moved on by the distance of k and added to the next 128 bits.
 KELVANE_CLMUL inline __m128i fold(__m128i x, __m128i k, __m128i next)
 {
     return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
 }
 
-// Carry-less multiplication folding: four 128-bit lanes fold 64 bytes per
-// step, then one lane, then a Barrett reduction to 32 bits. The constants are
-// powers of x modulo the CRC polynomial, bit-reflected: (x^(4*128+32),
-// x^(4*128-32)), (x^(128+32), x^(128-32)), x^64, and the polynomial with its
-// Barrett quotient. n must be a multiple of 16 and at least 64.
+// Folds the remaining 16-byte chunks (n a multiple of 16) into x, then
+// reduces x to the 32-bit running value.
+KELVANE_CLMUL std::uint32_t finish128(__m128i x, const unsigned char* p, size_t n)
+{
+    const __m128i k128 = _mm_set_epi64x(kFold128High, kFold128Low);
+    const __m128i x64 = _mm_set_epi64x(0, kX64);
+    const __m128i poly = _mm_set_epi64x(kBarrett, kPoly);
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+    for (; n >= 16; p += 16, n -= 16)
+        x = fold(x, k128, load128(p));
+
+    // 128 bits to 64.
+    __m128i t = _mm_clmulepi64_si128(x, k128, 0x10);
+    x = _mm_xor_si128(_mm_srli_si128(x, 8), t);
+    t = _mm_srli_si128(x, 4);
+    x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, low32), x64, 0x00), t);
+
+    // Barrett reduction to 32 bits.
+    t = _mm_clmulepi64_si128(_mm_and_si128(x, low32), poly, 0x10);
+    t = _mm_clmulepi64_si128(_mm_and_si128(t, low32), poly, 0x00);
+    x = _mm_xor_si128(x, t);
+    return static_cast<std::uint32_t>(_mm_extract_epi32(x, 1));
+}
+
+// Four 128-bit lanes, 64 bytes per step. n: a multiple of 16, at least 64.
 KELVANE_CLMUL std::uint32_t foldPclmul(std::uint32_t c, const unsigned char* p, size_t n)
 {
-    const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
-    const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
-    const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
-    const __m128i poly = _mm_set_epi64x(0x01f7011641, 0x01db710641);
-    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
-
+    const __m128i k512 = _mm_set_epi64x(kFold512High, kFold512Low);
+    const __m128i k128 = _mm_set_epi64x(kFold128High, kFold128Low);
     __m128i x1 = _mm_xor_si128(load128(p), _mm_cvtsi32_si128(static_cast<int>(c)));
     __m128i x2 = load128(p + 16);
     __m128i x3 = load128(p + 32);
     __m128i x4 = load128(p + 48);
-    p += 64;
-    n -= 64;
-    while (n >= 64) {
-        x1 = fold(x1, k1k2, load128(p));
-        x2 = fold(x2, k1k2, load128(p + 16));
-        x3 = fold(x3, k1k2, load128(p + 32));
-        x4 = fold(x4, k1k2, load128(p + 48));
-        p += 64;
-        n -= 64;
+    for (p += 64, n -= 64; n >= 64; p += 64, n -= 64) {
+        x1 = fold(x1, k512, load128(p));
+        x2 = fold(x2, k512, load128(p + 16));
+        x3 = fold(x3, k512, load128(p + 32));
+        x4 = fold(x4, k512, load128(p + 48));
     }
-    x1 = fold(x1, k3k4, x2);
-    x1 = fold(x1, k3k4, x3);
-    x1 = fold(x1, k3k4, x4);
-    while (n >= 16) {
-        x1 = fold(x1, k3k4, load128(p));
-        p += 16;
-        n -= 16;
+    x2 = fold(x1, k128, x2);
+    x3 = fold(x2, k128, x3);
+    return finish128(fold(x3, k128, x4), p, n);
+}
+
+KELVANE_VPCLMUL inline __m512i load512(const unsigned char* q)
+{
+    return _mm512_loadu_si512(q);
+}
+
+KELVANE_VPCLMUL inline __m512i fold512(__m512i x, __m512i k, __m512i next)
+{
+    // 0x96: the exclusive or of all three operands.
+    return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(x, k, 0x00), _mm512_clmulepi64_epi128(x, k, 0x11), next,
+                                     0x96);
+}
+
+// One 128-bit lane of z (the masked form leaves nothing undefined).
+template <int Lane> KELVANE_VPCLMUL inline __m128i laneOf(__m512i z)
+{
+    return _mm512_maskz_extracti32x4_epi32(0xF, z, Lane);
+}
+
+// Four 512-bit lanes (sixteen 128-bit ones), 256 bytes per step. n: a
+// multiple of 16, at least 256.
+KELVANE_VPCLMUL std::uint32_t foldVpclmul(std::uint32_t c, const unsigned char* p, size_t n)
+{
+    const __m512i k2048 = _mm512_set_epi64(kFold2048High, kFold2048Low, kFold2048High, kFold2048Low, kFold2048High,
+                                           kFold2048Low, kFold2048High, kFold2048Low);
+    const __m512i k512 = _mm512_set_epi64(kFold512High, kFold512Low, kFold512High, kFold512Low, kFold512High,
+                                          kFold512Low, kFold512High, kFold512Low);
+    const __m128i k128 = _mm_set_epi64x(kFold128High, kFold128Low);
+    __m512i z1 = _mm512_xor_si512(load512(p), _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(c))));
+    __m512i z2 = load512(p + 64);
+    __m512i z3 = load512(p + 128);
+    __m512i z4 = load512(p + 192);
+    for (p += 256, n -= 256; n >= 256; p += 256, n -= 256) {
+        z1 = fold512(z1, k2048, load512(p));
+        z2 = fold512(z2, k2048, load512(p + 64));
+        z3 = fold512(z3, k2048, load512(p + 128));
+        z4 = fold512(z4, k2048, load512(p + 192));
     }
+    z2 = fold512(z1, k512, z2);
+    z3 = fold512(z2, k512, z3);
+    z4 = fold512(z3, k512, z4);
+    for (; n >= 64; p += 64, n -= 64)
+        z4 = fold512(z4, k512, load512(p));
 
-    // 128 bits to 64.
-    __m128i x2b = _mm_clmulepi64_si128(x1, k3k4, 0x10);
-    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x2b);
-    x2b = _mm_srli_si128(x1, 4);
-    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), k5, 0x00), x2b);
-
-    // Barrett reduction to 32 bits.
-    x2b = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), poly, 0x10);
-    x2b = _mm_clmulepi64_si128(_mm_and_si128(x2b, low32), poly, 0x00);
-    x1 = _mm_xor_si128(x1, x2b);
-    return static_cast<std::uint32_t>(_mm_extract_epi32(x1, 1));
+    __m128i x = fold(laneOf<0>(z4), k128, laneOf<1>(z4));
+    x = fold(x, k128, laneOf<2>(z4));
+    x = fold(x, k128, laneOf<3>(z4));
+    return finish128(x, p, n);
 }
 
 #undef KELVANE_CLMUL
+#undef KELVANE_VPCLMUL
 
 bool haveCarrylessMultiply()
 {
     static const bool have = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return have;
+}
+
+bool haveWideCarrylessMultiply()
+{
+    static const bool have = haveCarrylessMultiply() && __builtin_cpu_supports("vpclmulqdq") &&
+                             __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
     return have;
 }
 
@@ -150,7 +214,7 @@ std::uint32_t updateRunning(std::uint32_t c, const unsigned char* p, size_t n)
 #if defined(__x86_64__)
     if (n >= 64 && haveCarrylessMultiply()) {
         const size_t whole = n & ~size_t{15};
-        c = foldPclmul(c, p, whole);
+        c = whole >= 256 && haveWideCarrylessMultiply() ? foldVpclmul(c, p, whole) : foldPclmul(c, p, whole);
         p += whole;
         n -= whole;
     }

@@ -51,7 +51,8 @@ TEST(CRC32, BuffersOfEveryLengthAndAlignmentMatchTheBytewiseSum)
     EXPECT_EQ(TCRC32Calc::update(0, "", 0), 0u);
     std::mt19937 rng(5);
     const std::string data = randomBytes(rng, 70000);
-    for (size_t len : {1, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 129, 200, 1000, 4096, 65537})
+    for (size_t len : {1,   15,  16,  17,  63,  64,  65,  79,  80,  127, 128,  129,  200,
+                       255, 256, 257, 271, 319, 320, 511, 512, 513, 767, 1000, 4096, 65537})
         for (size_t offset : {0, 1, 3, 8, 13}) {
             const std::string part = data.substr(offset, len);
             EXPECT_EQ(TCRC32Calc::update(0, part.data(), part.size()), referenceCrc(part))
