@@ -73,8 +73,7 @@ TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
     lblSavings->setObjectName(QStringLiteral("lblSavings"));
     auto* savings = new QHBoxLayout;
     savings->addWidget(new QLabel(QStringLiteral("Potential savings of "), this));
-    savings->addWidget(lblSavings);
-    savings->addStretch();
+    savings->addWidget(lblSavings, 1);
 
     bar = new QProgressBar(this);
     bar->setObjectName(QStringLiteral("bar"));
