@@ -1,0 +1,194 @@
+#pragma once
+// The duplicate files and file hogs window: one window class for two tools of
+// the launcher, which sets DuplicateMode before creating it. The user picks
+// drives, a name pattern and a size condition and presses "&Start"; the scan
+// (DupScan) walks the ticked drives on this thread while the window keeps
+// answering, and the result grid then holds the groups of duplicates or every
+// file hog, largest first. On the results the user marks files and deletes
+// them through TfrmReallyDelete, sorts the hogs, prints or copies the list and
+// runs a file. The launcher shows the window with exec() and frees it after.
+
+#include "platform/fsentry.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class DriveCheckList;
+class DupScan;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class StringGrid;
+class TWinPlace;
+
+class TfrmDup : public QDialog {
+    Q_OBJECT
+public:
+    // The sort keys of the file hogs grid, in the order of the "Sort" menu.
+    enum class SortKey { Size, Date, Access, Name, Type };
+
+    explicit TfrmDup(QWidget* parent = nullptr);
+    ~TfrmDup() override;
+
+    // The criterion (0 to 6) the last duplicate scan matched on.
+    int MatchCriterion = 0;
+
+    // Toggles the mark of a result row; the pair comparison window marks
+    // files through this.
+    void MarkThisFile(int row);
+    // The result grid (row 0 the header), which the pair comparison window
+    // reads.
+    const StringGrid& resultGrid() const { return *grid; }
+
+    // The marked files: full paths in marking order, their count and bytes.
+    const std::vector<std::string>& markedFiles() const { return lbDeleted; }
+    int markedCount() const { return markedCount_; }
+    FileSize markedBytes() const { return markedBytes_; }
+
+    // Whether the next sort by the key runs largest (or latest, or Z) first.
+    // The directions belong to the program run, not to one window.
+    static bool sortDescending(SortKey key);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    // Esc and the close box: while a scan runs they abort it instead of
+    // closing the window under the walk.
+    void reject() override;
+    void done(int result) override;
+
+private:
+    // The viewer, details, browser and pair comparison open from here once
+    // they are wired in; until then their buttons and menu entries stay
+    // hidden. Each switch shows the controls of one action.
+    static constexpr bool kViewWired = false;
+    static constexpr bool kDetailsWired = false;
+    static constexpr bool kBrowseWired = false;
+    static constexpr bool kPairsWired = false;
+
+    // Construction and layout (frmdup.cpp).
+    void buildSearchPanel();
+    void buildButtonRow();
+    void buildGrid();
+    void buildPopupMenu();
+    QPushButton* addButton(const char* name, const char* caption, const char* hint);
+    QAction* addEntry(QMenu* menu, const char* name, const char* caption);
+    TWinPlace placement() const;
+    void FormShow();
+    void FormResize();
+    void layOutButtons();
+    void rbLargerClick();
+    void cbWildCardChange();
+    void pckDriveClick();
+
+    // The scan (frmdupscan.cpp).
+    void btScanClick();
+    void btAbortClick();
+    void ClearGrid();
+    void scan();
+    void ScanAllDrives();
+    void pump();
+    void setScanning(bool on);
+    void setHintsShown(bool on);
+
+    // Actions on the results (frmdupactions.cpp).
+    std::string rowPath(int row) const;
+    int markColumn() const;
+    int sizeColumn() const;
+    void toggleMark(int row);
+    void showMarkedStatus();
+    void deleteOneFile(int row);
+    void clearAllMarks();
+    void DeleteAllFiles();
+    void gridKeyUp(int key);
+    void gridDblClick();
+    void Markall1Click();
+    void Unmarkall1Click();
+    void btDeleteClick();
+    void sortGrid(SortKey key);
+    void gridMouseUp(int col);
+    std::string reportTitle() const;
+    void btPrintClick();
+    void btClipClick();
+    void Run1Click();
+    void Shrink1Click();
+    void Grow1Click();
+
+    const bool duplicateMode_;
+
+    // Search panel.
+    QWidget* pnlTop = nullptr;
+    QRadioButton* rbLarger = nullptr;
+    QRadioButton* rbSmaller = nullptr;
+    QRadioButton* rbBetween = nullptr;
+    QSpinBox* num1 = nullptr;
+    QComboBox* cbKB1 = nullptr;
+    QLabel* lblAnd = nullptr;
+    QSpinBox* num2 = nullptr;
+    QLabel* lblMatching = nullptr;
+    QComboBox* cbWildCard = nullptr;
+    QLabel* lblWild = nullptr;
+    QLabel* lblDup = nullptr;
+    QComboBox* cbDup = nullptr;
+    DriveCheckList* pckDrive = nullptr;
+
+    // Bottom row of the search panel, in its order from the left.
+    QPushButton* btScan = nullptr;
+    QPushButton* btClose = nullptr;
+    QPushButton* btAbort = nullptr;
+    QPushButton* btMark = nullptr;
+    QPushButton* btDelete = nullptr;
+    QPushButton* btPrint = nullptr;
+    QPushButton* btClip = nullptr;
+    QPushButton* btBrowse = nullptr;
+    QPushButton* btDetails = nullptr;
+    QPushButton* btCompare = nullptr;
+
+    StringGrid* grid = nullptr;
+    QLabel* pnlSel = nullptr;
+
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Details1 = nullptr;
+    QAction* Sort1 = nullptr;
+    std::array<QAction*, 5> sortEntries_{}; // by SortKey
+    QAction* Markall1 = nullptr;
+    QAction* Unmarkall1 = nullptr;
+    QAction* Shrink1 = nullptr;
+    QAction* Grow1 = nullptr;
+    QAction* Run1 = nullptr;
+    QAction* View1 = nullptr;
+
+    // Scan state.
+    FileSize LowBound = 0;
+    FileSize HighBound = 0;
+    bool scanAborted = false;
+    int filesFound = 0;
+    bool scanning_ = false;
+    std::unique_ptr<DupScan> scan_; // the found lines (lbList) and results (lbFiles)
+    std::string scanFolder_;        // the folder being scanned, shown at the next pump
+    QElapsedTimer pumpClock_;
+
+    // Sort directions of the program run, by SortKey; each sort uses its
+    // key's flag and then flips it.
+    static std::array<bool, 5> sortDescending_;
+
+    // Marks.
+    std::vector<std::string> lbDeleted;
+    int markedCount_ = 0;
+    FileSize markedBytes_ = 0;
+
+    bool shown_ = false;
+    int topPanelHeight_ = 0; // as shown, for "Restore top panel"
+};

@@ -1,0 +1,302 @@
+// TfrmDup: the actions on the results: marks and their totals, deleting the
+// marked files, sorting the hogs, printing, the clipboard, running a file and
+// shrinking the search panel.
+
+#include "frmdup.h"
+
+#include "dupscan.h"
+
+#include "app/frmreallydelete.h"
+#include "app/gridsort.h"
+#include "app/texthelpers.h"
+#include "platform/dirlist.h"
+#include "platform/fileops.h"
+#include "widgets/dialogs.h"
+#include "widgets/drivechecklist.h"
+#include "widgets/messages.h"
+#include "widgets/reports.h"
+#include "widgets/stringgrid.h"
+#include "widgets/waitcursor.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The grid columns of the file hogs: size, date, time, access, path, type.
+enum HogColumn { HogSize, HogDate, HogTime, HogAccess, HogPath, HogType };
+
+bool existingFile(const std::string& path, DirEntry& entry)
+{
+    return lookupEntry(path, faAnyFile & ~faDirectory, entry);
+}
+
+} // namespace
+
+// Size, date and access start largest and latest first, name and type A to Z.
+std::array<bool, 5> TfrmDup::sortDescending_{true, true, true, false, false};
+
+bool TfrmDup::sortDescending(SortKey key)
+{
+    return sortDescending_[static_cast<size_t>(key)];
+}
+
+// The file of a row: folder and name joined in duplicate mode, the path cell
+// in hog mode. Cells hold the names exactly as listed, blanks included, so
+// the path reaches the very file that was found.
+std::string TfrmDup::rowPath(int row) const
+{
+    if (duplicateMode_)
+        return JoinPath(grid->cell(static_cast<int>(DupColumn::Folder), row),
+                        grid->cell(static_cast<int>(DupColumn::Name), row));
+    return grid->cell(HogPath, row);
+}
+
+int TfrmDup::markColumn() const
+{
+    return duplicateMode_ ? static_cast<int>(DupColumn::Name) : HogPath;
+}
+
+int TfrmDup::sizeColumn() const
+{
+    return duplicateMode_ ? static_cast<int>(DupColumn::Size) : HogSize;
+}
+
+// A file that is gone keeps its place in the marked list but no longer
+// counts in the totals.
+void TfrmDup::toggleMark(int row)
+{
+    const std::string path = rowPath(row);
+    const bool marking = !grid->marked(markColumn(), row);
+    grid->setMarked(markColumn(), row, marking);
+    DirEntry entry;
+    if (existingFile(path, entry)) {
+        markedCount_ += marking ? 1 : -1;
+        markedBytes_ += marking ? entry.size : -entry.size;
+    }
+    if (marking) {
+        lbDeleted.push_back(path);
+    } else if (const auto it = std::find(lbDeleted.begin(), lbDeleted.end(), path); it != lbDeleted.end()) {
+        lbDeleted.erase(it);
+    }
+}
+
+void TfrmDup::showMarkedStatus()
+{
+    pnlSel->setText(
+        QString::fromStdString(std::to_string(markedCount_) + " files " + FormatThousands(markedBytes_) + " bytes"));
+}
+
+void TfrmDup::deleteOneFile(int row)
+{
+    if (row < 1 || row > filesFound)
+        return;
+    toggleMark(row);
+    showMarkedStatus();
+    btDelete->setEnabled(markedCount_ > 0);
+}
+
+void TfrmDup::MarkThisFile(int row)
+{
+    deleteOneFile(row);
+}
+
+void TfrmDup::clearAllMarks()
+{
+    markedCount_ = 0;
+    markedBytes_ = 0;
+    lbDeleted.clear();
+    grid->model().clearMarks();
+    grid->refresh();
+}
+
+// "&Mark" and the Delete key: toggle the current row and step down, so that
+// a run of rows is marked by pressing on.
+void TfrmDup::DeleteAllFiles()
+{
+    const int row = grid->currentRow();
+    deleteOneFile(row);
+    if (row >= 1 && row < filesFound)
+        grid->setCurrentRow(row + 1);
+}
+
+void TfrmDup::gridKeyUp(int key)
+{
+    if (key == Qt::Key_Delete)
+        DeleteAllFiles();
+}
+
+void TfrmDup::gridDblClick()
+{
+    deleteOneFile(grid->currentRow());
+}
+
+void TfrmDup::Markall1Click()
+{
+    clearAllMarks();
+    {
+        const WaitCursor hourglass;
+        for (int row = 1; row <= filesFound; ++row)
+            toggleMark(row);
+    }
+    showMarkedStatus();
+    btDelete->setEnabled(true);
+}
+
+void TfrmDup::Unmarkall1Click()
+{
+    clearAllMarks();
+    btDelete->setEnabled(false);
+    showMarkedStatus();
+}
+
+// The window is done once the files are handled; after Cancel the marks stay
+// for another try.
+void TfrmDup::btDeleteClick()
+{
+    if (markedCount_ < 1)
+        return;
+    TfrmReallyDelete dialog(this);
+    dialog.addFiles(lbDeleted);
+    dialog.PotentialSavings = markedBytes_;
+    if (dialog.exec() == QDialog::Rejected)
+        return;
+    accept();
+}
+
+void TfrmDup::sortGrid(SortKey key)
+{
+    if (duplicateMode_ || grid->rowCount() < 2)
+        return;
+    for (QAction* entry : sortEntries_)
+        entry->setChecked(false);
+    {
+        const WaitCursor hourglass;
+        GridModel& model = grid->model();
+        const int last = model.rowCount() - 1;
+        bool& descending = sortDescending_[static_cast<size_t>(key)];
+        switch (key) {
+        case SortKey::Size:
+            SortGridByNumber(model, 1, last, descending, HogSize);
+            break;
+        case SortKey::Date:
+            SortGridByDate(model, 1, last, descending, HogDate);
+            break;
+        case SortKey::Access:
+            SortGridByDate(model, 1, last, descending, HogAccess);
+            break;
+        case SortKey::Name:
+            SortGridByText(model, 1, last, descending, HogPath);
+            break;
+        case SortKey::Type:
+            SortGridByText(model, 1, last, descending, HogType);
+            break;
+        }
+        descending = !descending;
+        grid->refresh();
+    }
+    sortEntries_[static_cast<size_t>(key)]->setChecked(true);
+}
+
+// A plain click on a header cell sorts by its column ("Time" sorts nothing);
+// duplicate groups keep their order.
+void TfrmDup::gridMouseUp(int col)
+{
+    switch (col) {
+    case HogSize:
+        sortGrid(SortKey::Size);
+        break;
+    case HogDate:
+        sortGrid(SortKey::Date);
+        break;
+    case HogAccess:
+        sortGrid(SortKey::Access);
+        break;
+    case HogPath:
+        sortGrid(SortKey::Name);
+        break;
+    case HogType:
+        sortGrid(SortKey::Type);
+        break;
+    default:
+        break;
+    }
+}
+
+// "Duplicates larger or equal to 250 KB matching *.* on drive(s) C D ".
+std::string TfrmDup::reportTitle() const
+{
+    const std::string unit = cbKB1->currentText().toStdString();
+    const std::string first = num1->text().toStdString() + " " + unit;
+    std::string title = duplicateMode_ ? "Duplicates " : "File Hogs ";
+    if (rbBetween->isChecked())
+        title += "in between " + first + " and " + num2->text().toStdString() + " " + unit;
+    else if (rbSmaller->isChecked())
+        title += "smaller or equal to " + first;
+    else
+        title += "larger or equal to " + first;
+    title += " matching " + cbWildCard->currentText().toStdString() + " on drive(s) ";
+    for (int i = 0; i < pckDrive->count(); ++i) {
+        const std::string entry = pckDrive->itemText(i);
+        if (pckDrive->checked(i) && !entry.empty()) {
+            title += static_cast<char>(std::toupper(static_cast<unsigned char>(entry.front())));
+            title += ' ';
+        }
+    }
+    return title;
+}
+
+void TfrmDup::btPrintClick()
+{
+    const std::string title = reportTitle();
+    if (askPrintDialog(this))
+        PrintGridReport(*grid, title);
+}
+
+// The result lines in the order the scan wrote them, whatever order a sort
+// has since given the grid.
+void TfrmDup::btClipClick()
+{
+    if (!scan_)
+        return;
+    std::string text;
+    for (size_t i = 0; i < scan_->resultCount(); ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += scan_->resultLine(i);
+    }
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void TfrmDup::Run1Click()
+{
+    const int row = grid->currentRow();
+    if (row < 1 || row > filesFound)
+        return;
+    const std::string path = rowPath(row);
+    DirEntry entry;
+    if (existingFile(path, entry) && openWithDesktop(path) <= 32)
+        ShowErrorBox("Couldn't run " + path);
+}
+
+void TfrmDup::Shrink1Click()
+{
+    pnlTop->setFixedHeight(0);
+    Grow1->setEnabled(true);
+    Shrink1->setEnabled(false);
+}
+
+void TfrmDup::Grow1Click()
+{
+    pnlTop->setFixedHeight(topPanelHeight_);
+    Grow1->setEnabled(false);
+    Shrink1->setEnabled(true);
+}

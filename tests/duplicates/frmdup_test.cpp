@@ -1,0 +1,815 @@
+// The duplicate files and file hogs window driven as a user drives it, over
+// fixture trees that the drive map presents as drives c: and d:.
+
+#include "duplicates/frmdup.h"
+
+#include "app/duplicatemode.h"
+#include "support/scopedenv.h"
+#include "support/tempdir.h"
+#include "widgets/dialogservice.h"
+#include "widgets/drivechecklist.h"
+#include "widgets/messageservice.h"
+#include "widgets/printerservice.h"
+#include "widgets/recordingprinter.h"
+#include "widgets/stringgrid.h"
+#include "widgets/winplace.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// 2 January 2020 03:04:05 UTC.
+constexpr std::int64_t kJan2 = 1577934245;
+constexpr std::int64_t kDay = 86400;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class FrmDupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MessageService::reset();
+        DialogService::reset();
+        tree_.mkdir("c");
+        tree_.mkdir("d");
+    }
+    void TearDown() override
+    {
+        MessageService::reset();
+        DialogService::reset();
+    }
+
+    std::unique_ptr<TfrmDup> open(bool duplicates)
+    {
+        DuplicateMode = duplicates;
+        auto window = std::make_unique<TfrmDup>();
+        window->show();
+        return window;
+    }
+
+    template <class T> static T* child(const TfrmDup& w, const char* name)
+    {
+        T* found = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static void click(const TfrmDup& w, const char* button)
+    {
+        QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
+    }
+    static void trigger(const TfrmDup& w, const char* entry) { child<QAction>(w, entry)->trigger(); }
+
+    // Ticks drive entries as the user does (by their letters).
+    static void tick(const TfrmDup& w, const std::string& letters)
+    {
+        auto* list = child<DriveCheckList>(w, "pckDrive");
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(letters.find(list->itemText(i).front()) != std::string::npos ? Qt::Checked
+                                                                                                      : Qt::Unchecked);
+    }
+    // The size condition: the radio button, the numbers and the unit.
+    static void condition(const TfrmDup& w, const char* radio, int first, int second, const char* unit)
+    {
+        child<QRadioButton>(w, radio)->setChecked(true);
+        child<QSpinBox>(w, "num1")->setValue(first);
+        child<QSpinBox>(w, "num2")->setValue(second);
+        child<QComboBox>(w, "cbKB1")->setCurrentText(QString::fromLatin1(unit));
+    }
+    // Every file, from 0 bytes up.
+    static void everyFile(const TfrmDup& w) { condition(w, "rbLarger", 0, 0, "bytes"); }
+
+    static Rows rows(const TfrmDup& w)
+    {
+        const StringGrid& grid = w.resultGrid();
+        Rows out;
+        for (int r = 1; r < grid.rowCount(); ++r) {
+            std::vector<std::string> cells;
+            for (int c = 0; c < grid.colCount(); ++c)
+                cells.push_back(grid.cell(c, r));
+            if (cells != std::vector<std::string>(cells.size()))
+                out.push_back(cells);
+        }
+        return out;
+    }
+    static std::vector<std::string> column(const TfrmDup& w, int col)
+    {
+        std::vector<std::string> out;
+        for (const auto& row : rows(w))
+            out.push_back(row[static_cast<size_t>(col)]);
+        return out;
+    }
+    // A scan of drive c: for every file.
+    std::unique_ptr<TfrmDup> scanned(bool duplicates)
+    {
+        auto w = open(duplicates);
+        tick(*w, "c");
+        everyFile(*w);
+        click(*w, "btScan");
+        return w;
+    }
+    static StringGrid& grid(const TfrmDup& w) { return *child<StringGrid>(w, "grid"); }
+    static std::string status(const TfrmDup& w) { return child<QLabel>(w, "pnlSel")->text().toStdString(); }
+    static std::vector<std::string> boxTexts()
+    {
+        std::vector<std::string> out;
+        for (const BoxRecord& box : MessageService::shown())
+            out.push_back(box.text);
+        return out;
+    }
+
+    TempDir tree_;
+    ScopedEnv drives_{"KELVANE_DRIVES", "c=" + tree_.path() + "/c;d=" + tree_.path() + "/d"};
+};
+
+TEST_F(FrmDupTest, EachModeShowsItsCaptionHintsColumnsAndMenu)
+{
+    struct Case {
+        bool duplicates;
+        const char* caption;
+        const char* startHint;
+        std::vector<std::string> headers;
+        int sizeColumn;
+    };
+    const Case cases[] = {
+        {true,
+         "Find and delete duplicate files",
+         "Duplicates on file name only",
+         {"Filename", "Size", "Modified", "Time", "Access", "Folder", "Type"},
+         1},
+        {false,
+         "Find and delete file hogs",
+         "Start scanning for file hogs",
+         {"Size", "Modified", "Time", "Access", "FileName", "Type"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const auto w = open(c.duplicates);
+        EXPECT_EQ(w->windowTitle().toStdString(), c.caption);
+        EXPECT_EQ(child<QPushButton>(*w, "btScan")->toolTip().toStdString(), c.startHint);
+        EXPECT_TRUE(child<QPushButton>(*w, "btScan")->isDefault());
+        EXPECT_EQ(child<QLabel>(*w, "lblDup")->isVisible(), c.duplicates);
+        EXPECT_EQ(child<QComboBox>(*w, "cbDup")->isVisible(), c.duplicates);
+        EXPECT_EQ(child<QComboBox>(*w, "cbDup")->currentText(), QStringLiteral("Filename only"));
+        EXPECT_EQ(child<QComboBox>(*w, "cbDup")->count(), 7);
+        EXPECT_EQ(child<QMenu>(*w, "Sort1")->menuAction()->isVisible(), !c.duplicates);
+
+        // The defaults of the search panel.
+        EXPECT_TRUE(child<QRadioButton>(*w, "rbLarger")->isChecked());
+        EXPECT_EQ(child<QSpinBox>(*w, "num1")->value(), 250);
+        EXPECT_EQ(child<QSpinBox>(*w, "num1")->maximum(), 10000);
+        EXPECT_EQ(child<QComboBox>(*w, "cbKB1")->currentText(), QStringLiteral("KB"));
+        EXPECT_FALSE(child<QSpinBox>(*w, "num2")->isVisible());
+        EXPECT_EQ(child<QComboBox>(*w, "cbWildCard")->itemText(0), QStringLiteral("*.*"));
+        EXPECT_GT(child<QComboBox>(*w, "cbWildCard")->count(), 1);
+        EXPECT_EQ(child<QLabel>(*w, "lblWild")->text(), QStringLiteral("All files"));
+        for (const char* hidden :
+             {"btAbort", "btMark", "btDelete", "btPrint", "btClip", "btBrowse", "btDetails", "btCompare"})
+            EXPECT_FALSE(child<QPushButton>(*w, hidden)->isVisible()) << hidden;
+
+        const StringGrid& grid = w->resultGrid();
+        EXPECT_EQ(grid.rowCount(), 2);
+        for (size_t col = 0; col < c.headers.size(); ++col) {
+            EXPECT_EQ(grid.cell(static_cast<int>(col), 0), c.headers[col]);
+            // Sizes right-aligned 2 pixels from the right, the rest left.
+            const CellStyle style = grid.styleOf(static_cast<int>(col), 1);
+            EXPECT_EQ(style.align, static_cast<int>(col) == c.sizeColumn ? Qt::AlignRight : Qt::AlignLeft);
+            EXPECT_EQ(style.top, 2);
+        }
+    }
+}
+
+TEST_F(FrmDupTest, BetweenShowsTheSecondNumberAndThePatternNamesItsType)
+{
+    const auto w = open(false);
+    child<QRadioButton>(*w, "rbBetween")->setChecked(true);
+    EXPECT_TRUE(child<QSpinBox>(*w, "num2")->isVisible());
+    EXPECT_TRUE(child<QLabel>(*w, "lblAnd")->isVisible());
+    child<QRadioButton>(*w, "rbSmaller")->setChecked(true);
+    EXPECT_FALSE(child<QSpinBox>(*w, "num2")->isVisible());
+
+    auto* pattern = child<QComboBox>(*w, "cbWildCard");
+    pattern->setEditText(QStringLiteral("*.zqx"));
+    EXPECT_EQ(child<QLabel>(*w, "lblWild")->text(), QStringLiteral("ZQX File"));
+    pattern->setEditText(QStringLiteral("*.*"));
+    EXPECT_EQ(child<QLabel>(*w, "lblWild")->text(), QStringLiteral("All files"));
+}
+
+TEST_F(FrmDupTest, StartNeedsATickedDrive)
+{
+    const auto w = open(true);
+    tick(*w, "");
+    EXPECT_FALSE(child<QPushButton>(*w, "btScan")->isEnabled());
+    tick(*w, "d");
+    EXPECT_TRUE(child<QPushButton>(*w, "btScan")->isEnabled());
+}
+
+TEST_F(FrmDupTest, GroupsFollowTheChosenCriterion)
+{
+    struct Case {
+        int criterion;
+        std::vector<std::pair<std::string, std::int64_t>> files; // path under c/, size
+        std::vector<std::string> grouped;                        // "Filename" cells in grid order
+    };
+    const Case cases[] = {
+        // Names match without regard to case, in any folder and on any drive.
+        {0,
+         {{"a/readme.txt", 10}, {"b/readme.txt", 20}, {"b/README.TXT", 30}, {"other.txt", 10}},
+         {"readme.txt", "README.TXT", "readme.txt"}},
+        {1, {{"a/a.txt", 1000}, {"b/a.txt", 1001}}, {}},
+        {1, {{"a/a.txt", 1000}, {"b/A.TXT", 1000}, {"c/a.txt", 1001}}, {"a.txt", "A.TXT"}},
+        {3, {{"x.dat", 300}, {"y.bin", 300}, {"z", 301}}, {"x.dat", "y.bin"}},
+        // Two files without an extension share the empty type.
+        {5, {{"p", 40}, {"q", 40}, {"r.zqx", 40}}, {"p", "q"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.criterion);
+        TempDir root;
+        const ScopedEnv drive("KELVANE_DRIVES", "c=" + root.path());
+        for (const auto& [path, size] : c.files)
+            root.writeSized(path, size);
+        const auto w = open(true);
+        tick(*w, "c");
+        everyFile(*w);
+        child<QComboBox>(*w, "cbDup")->setCurrentIndex(c.criterion);
+        MessageService::reset();
+        click(*w, "btScan");
+        EXPECT_EQ(w->MatchCriterion, c.criterion);
+        std::vector<std::string> names = column(*w, 0);
+        if (c.criterion == 0) // the group's order is that of the folders' names
+            std::sort(names.begin(), names.end());
+        std::vector<std::string> expected = c.grouped;
+        if (c.criterion == 0)
+            std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
+        if (c.grouped.empty()) {
+            EXPECT_EQ(boxTexts(), std::vector<std::string>{"No files found."});
+            EXPECT_EQ(w->resultGrid().rowCount(), 2);
+            EXPECT_FALSE(child<QPushButton>(*w, "btPrint")->isVisible());
+        } else {
+            EXPECT_TRUE(MessageService::shown().empty());
+            EXPECT_EQ(status(*w), std::to_string(c.grouped.size()) + " duplicates found");
+            EXPECT_TRUE(child<QPushButton>(*w, "btMark")->isVisible());
+            EXPECT_TRUE(child<QPushButton>(*w, "btDelete")->isVisible());
+            EXPECT_TRUE(child<QPushButton>(*w, "btPrint")->isVisible());
+            EXPECT_TRUE(child<QPushButton>(*w, "btClip")->isVisible());
+        }
+    }
+}
+
+TEST_F(FrmDupTest, DuplicateRowsShowEveryColumnAndTimeCriteriaCompareTheModifyTime)
+{
+    tree_.writeSized("c/one/same.txt", 500);
+    tree_.writeSized("c/two/same.txt", 500);
+    tree_.writeSized("c/three/same.txt", 500);
+    tree_.setTimes("c/one/same.txt", kJan2, kJan2 + kDay);
+    tree_.setTimes("c/two/same.txt", kJan2, kJan2);
+    tree_.setTimes("c/three/same.txt", kJan2 + 2, kJan2);
+    const auto w = open(true);
+    tick(*w, "c");
+    everyFile(*w);
+    child<QComboBox>(*w, "cbDup")->setCurrentIndex(2); // name, size and modify date/time
+    click(*w, "btScan");
+    // Lines sort by their text, so the earlier access date comes first.
+    const Rows found = rows(*w);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], (std::vector<std::string>{"same.txt", "500", "1/2/20", "3:04:04 AM", "1/2/20",
+                                                  tree_.path() + "/c/two", found[0][6]}));
+    EXPECT_FALSE(found[0][6].empty());
+    EXPECT_EQ(found[1][5], tree_.path() + "/c/one");
+    EXPECT_EQ(found[1][4], "1/3/20");
+}
+
+TEST_F(FrmDupTest, SizeBoundsTakeTheirUnit)
+{
+    struct Case {
+        const char* radio;
+        int first;
+        int second;
+        const char* unit;
+        std::vector<std::string> listed; // sizes, largest first
+    };
+    const Case cases[] = {
+        {"rbSmaller", 10, 0, "KB", {"10,240", "501", "500", "100", "99"}},
+        {"rbLarger", 10, 0, "KB", {"20,000", "10,241", "10,240"}},
+        {"rbBetween", 100, 500, "bytes", {"500", "100"}},
+        {"rbLarger", 10240, 0, "bytes", {"20,000", "10,241", "10,240"}},
+    };
+    for (std::int64_t size : {99, 100, 500, 501, 10240, 10241, 20000})
+        tree_.writeSized("c/f" + std::to_string(size), size);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.radio) + " " + std::to_string(c.first) + " " + c.unit);
+        const auto w = open(false);
+        tick(*w, "c");
+        condition(*w, c.radio, c.first, c.second, c.unit);
+        click(*w, "btScan");
+        EXPECT_EQ(column(*w, 0), c.listed);
+        EXPECT_EQ(status(*w), std::to_string(c.listed.size()) + " file hogs found");
+    }
+}
+
+TEST_F(FrmDupTest, ASecondBoundBelowTheFirstIsRefusedAndNothingStarts)
+{
+    tree_.writeSized("c/a", 300);
+    const auto w = open(false);
+    tick(*w, "c");
+    condition(*w, "rbBetween", 500, 100, "bytes");
+    click(*w, "btScan");
+    ASSERT_EQ(MessageService::shown().size(), 1u);
+    EXPECT_EQ(MessageService::shown()[0].kind, BoxKind::Error);
+    EXPECT_EQ(MessageService::shown()[0].text, "The second number must be larger or equal than the first number");
+    EXPECT_TRUE(rows(*w).empty());
+    EXPECT_EQ(status(*w), "");
+}
+
+TEST_F(FrmDupTest, HiddenEntriesLinksAndSpecialFilesAreNeverListed)
+{
+    tree_.writeSized("c/plain.txt", 10);
+    tree_.writeSized("c/.hidden.txt", 10);
+    tree_.writeSized("c/.secret/inside.txt", 10);
+    tree_.writeSized("d/other.txt", 10);
+    ASSERT_EQ(symlink((tree_.path() + "/c/plain.txt").c_str(), (tree_.path() + "/c/link.txt").c_str()), 0);
+    ASSERT_EQ(symlink((tree_.path() + "/d").c_str(), (tree_.path() + "/c/linkdir").c_str()), 0);
+    ASSERT_EQ(mkfifo((tree_.path() + "/c/pipe").c_str(), 0600), 0);
+    const auto w = open(false);
+    tick(*w, "c");
+    everyFile(*w);
+    click(*w, "btScan");
+    EXPECT_EQ(column(*w, 4), std::vector<std::string>{tree_.path() + "/c/plain.txt"});
+}
+
+TEST_F(FrmDupTest, TickedDrivesAreScannedInOrderAndAnUnopenableRootIsReported)
+{
+    tree_.writeSized("c/same", 10);
+    tree_.writeSized("d/same", 10);
+    tree_.setTimes("c/same", kJan2, kJan2);
+    tree_.setTimes("d/same", kJan2, kJan2);
+    tree_.write("notafolder", "x");
+    const ScopedEnv drives("KELVANE_DRIVES", "c=" + tree_.path() + "/c;d=" + tree_.path() + "/d;e=" + tree_.path() +
+                                                 "/notafolder;f=" + tree_.path() + "/missing");
+    const auto w = open(true);
+    tick(*w, "cdef");
+    everyFile(*w);
+    click(*w, "btScan");
+    // The missing f: is passed over in silence; e: cannot be opened.
+    ASSERT_EQ(MessageService::shown().size(), 1u);
+    EXPECT_EQ(MessageService::shown()[0].kind, BoxKind::Error);
+    EXPECT_EQ(MessageService::shown()[0].text, "Can't open drive e: [" + tree_.path() + "/notafolder]");
+    EXPECT_EQ(column(*w, 5), (std::vector<std::string>{tree_.path() + "/c", tree_.path() + "/d"}));
+    EXPECT_EQ(status(*w), "2 duplicates found");
+}
+
+TEST_F(FrmDupTest, AbortStopsTheScanWarnsAndGivesTheWindowBack)
+{
+    for (int i = 0; i < 20; ++i)
+        tree_.writeSized("c/dir" + std::to_string(i) + "/same.txt", 10);
+    const auto w = open(true);
+    tick(*w, "c");
+    everyFile(*w);
+    auto* abort = child<QPushButton>(*w, "btAbort");
+    bool abortShownWhileScanning = false;
+    bool startLocked = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        abortShownWhileScanning = abort->isVisible();
+        startLocked = !child<QPushButton>(*w, "btScan")->isEnabled() &&
+                      !child<QPushButton>(*w, "btClose")->isEnabled() &&
+                      !child<DriveCheckList>(*w, "pckDrive")->isEnabled() &&
+                      !child<QComboBox>(*w, "cbWildCard")->isEnabled() && !child<QComboBox>(*w, "cbDup")->isEnabled();
+        abort->click();
+    });
+    click(*w, "btScan");
+    EXPECT_TRUE(abortShownWhileScanning);
+    EXPECT_TRUE(startLocked);
+    ASSERT_FALSE(MessageService::shown().empty());
+    EXPECT_EQ(MessageService::shown()[0].kind, BoxKind::Warning);
+    EXPECT_EQ(MessageService::shown()[0].text, "LIST INCOMPLETE ... ABORTED BY USER");
+    // Fewer than all twenty copies were found before the abort.
+    EXPECT_LT(rows(*w).size(), 20u);
+    EXPECT_FALSE(abort->isVisible());
+    for (const char* enabled : {"btScan", "btClose"})
+        EXPECT_TRUE(child<QPushButton>(*w, enabled)->isEnabled()) << enabled;
+    EXPECT_TRUE(child<QComboBox>(*w, "cbDup")->isEnabled());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(FrmDupTest, EscapeDuringAScanAbortsItInsteadOfClosingTheWindow)
+{
+    for (int i = 0; i < 5; ++i)
+        tree_.writeSized("c/dir" + std::to_string(i) + "/same.txt", 10);
+    const auto w = open(true);
+    tick(*w, "c");
+    everyFile(*w);
+    QTimer::singleShot(0, w.get(), [&] { QTest::keyClick(w.get(), Qt::Key_Escape); });
+    click(*w, "btScan");
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_FALSE(MessageService::shown().empty());
+    EXPECT_EQ(MessageService::shown()[0].text, "LIST INCOMPLETE ... ABORTED BY USER");
+}
+
+TEST_F(FrmDupTest, HogsComeLargestFirstAndTheSizeSortThenAlternates)
+{
+    for (std::int64_t size : {300, 100, 200})
+        tree_.writeSized("c/f" + std::to_string(size), size);
+    const auto w = open(false);
+    tick(*w, "c");
+    everyFile(*w);
+    click(*w, "btScan");
+    EXPECT_EQ(column(*w, 0), (std::vector<std::string>{"300", "200", "100"}));
+    EXPECT_TRUE(child<QAction>(*w, "Sortbysize1")->isChecked());
+    EXPECT_FALSE(TfrmDup::sortDescending(TfrmDup::SortKey::Size));
+
+    trigger(*w, "Sortbysize1");
+    EXPECT_EQ(column(*w, 0), (std::vector<std::string>{"100", "200", "300"}));
+    trigger(*w, "Sortbysize1");
+    EXPECT_EQ(column(*w, 0), (std::vector<std::string>{"300", "200", "100"}));
+
+    // A new scan sorts largest first whatever the last sort was.
+    trigger(*w, "Sortbysize1");
+    click(*w, "btScan");
+    EXPECT_EQ(column(*w, 0), (std::vector<std::string>{"300", "200", "100"}));
+}
+
+TEST_F(FrmDupTest, HeaderClicksSortHogsByTheirColumnAndSortDirectionsOutliveTheWindow)
+{
+    tree_.writeSized("c/b.zqa", 10);
+    tree_.writeSized("c/a.zqb", 20);
+    tree_.writeSized("c/c.zqc", 30);
+    tree_.setTimes("c/b.zqa", kJan2 + 2 * kDay, kJan2);
+    tree_.setTimes("c/a.zqb", kJan2, kJan2 + 2 * kDay);
+    tree_.setTimes("c/c.zqc", kJan2 + kDay, kJan2 + kDay);
+    const std::vector<std::string> byDate{"b.zqa", "c.zqc", "a.zqb"}; // latest first
+    const std::vector<std::string> byAccess{"a.zqb", "c.zqc", "b.zqa"};
+    const std::vector<std::string> byName{"a.zqb", "b.zqa", "c.zqc"};
+    const std::vector<std::string> byType{"b.zqa", "a.zqb", "c.zqc"}; // "ZQA File" first
+    const auto names = [&](const TfrmDup& w) {
+        std::vector<std::string> out;
+        for (const std::string& path : column(w, 4))
+            out.push_back(path.substr(path.rfind('/') + 1));
+        return out;
+    };
+    const auto reversed = [](std::vector<std::string> v) {
+        std::reverse(v.begin(), v.end());
+        return v;
+    };
+    const auto clickHeader = [](TfrmDup& w, int col) { emit child<StringGrid>(w, "grid")->headerPlainClicked(col); };
+
+    struct Column {
+        int col;
+        TfrmDup::SortKey key;
+        std::vector<std::string> descending;
+    };
+    const Column columns[] = {
+        {1, TfrmDup::SortKey::Date, byDate},
+        {3, TfrmDup::SortKey::Access, byAccess},
+        {4, TfrmDup::SortKey::Name, reversed(byName)},
+        {5, TfrmDup::SortKey::Type, reversed(byType)},
+    };
+    for (const Column& c : columns) {
+        SCOPED_TRACE(c.col);
+        const bool descending = TfrmDup::sortDescending(c.key);
+        {
+            const auto w = open(false);
+            tick(*w, "c");
+            everyFile(*w);
+            click(*w, "btScan");
+            clickHeader(*w, c.col);
+            EXPECT_EQ(names(*w), descending ? c.descending : reversed(c.descending));
+            EXPECT_EQ(TfrmDup::sortDescending(c.key), !descending);
+            w->close();
+        }
+        // A new window goes on from where the last one left the direction.
+        const auto w = open(false);
+        tick(*w, "c");
+        everyFile(*w);
+        click(*w, "btScan");
+        clickHeader(*w, c.col);
+        EXPECT_EQ(names(*w), descending ? reversed(c.descending) : c.descending);
+        EXPECT_EQ(TfrmDup::sortDescending(c.key), descending);
+    }
+
+    // "Time" sorts nothing.
+    const auto w = open(false);
+    tick(*w, "c");
+    everyFile(*w);
+    click(*w, "btScan");
+    const Rows before = rows(*w);
+    clickHeader(*w, 2);
+    EXPECT_EQ(rows(*w), before);
+}
+
+TEST_F(FrmDupTest, DuplicateGroupsKeepTheirOrderOnHeaderClicks)
+{
+    tree_.writeSized("c/x/b.txt", 10);
+    tree_.writeSized("c/y/b.txt", 30);
+    tree_.writeSized("c/x/a.txt", 20);
+    tree_.writeSized("c/y/a.txt", 40);
+    const auto w = open(true);
+    tick(*w, "c");
+    everyFile(*w);
+    click(*w, "btScan");
+    const Rows before = rows(*w);
+    ASSERT_EQ(before.size(), 4u);
+    for (int col = 0; col < 7; ++col)
+        emit child<StringGrid>(*w, "grid")->headerPlainClicked(col);
+    EXPECT_EQ(rows(*w), before);
+}
+
+TEST_F(FrmDupTest, MarkingTogglesTheMarkCellTheTotalsAndTheDeleteButton)
+{
+    tree_.writeSized("c/a/same.txt", 500);
+    tree_.writeSized("c/b/same.txt", 700);
+    tree_.writeSized("c/c/same.txt", 900);
+    const auto w = scanned(true);
+    ASSERT_EQ(rows(*w).size(), 3u);
+    StringGrid& g = grid(*w);
+    g.setCurrentRow(1);
+    const std::string first = tree_.path() + "/c/a/same.txt";
+
+    click(*w, "btMark");
+    EXPECT_TRUE(g.marked(0, 1));
+    EXPECT_EQ(g.currentRow(), 2);
+    EXPECT_EQ(status(*w), "1 files " + g.cell(1, 1) + " bytes");
+    EXPECT_EQ(w->markedFiles(), std::vector<std::string>{first});
+    EXPECT_TRUE(child<QPushButton>(*w, "btDelete")->isEnabled());
+
+    // The same row again by a double click: back to nothing marked.
+    const QPoint cell = g.visualRect(g.tableModel()->index(0, 2)).center();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_FALSE(g.marked(0, 1));
+    EXPECT_EQ(status(*w), "0 files 0 bytes");
+    EXPECT_TRUE(w->markedFiles().empty());
+    EXPECT_EQ(w->markedCount(), 0);
+    EXPECT_EQ(w->markedBytes(), 0);
+    EXPECT_FALSE(child<QPushButton>(*w, "btDelete")->isEnabled());
+
+    // The Delete key on the last row marks it and stays there.
+    g.setCurrentRow(3);
+    QTest::keyClick(&g, Qt::Key_Delete);
+    EXPECT_TRUE(g.marked(0, 3));
+    EXPECT_EQ(g.currentRow(), 3);
+    EXPECT_EQ(w->markedCount(), 1);
+
+    // Rows outside the results are left alone.
+    w->MarkThisFile(0);
+    w->MarkThisFile(4);
+    EXPECT_EQ(w->markedCount(), 1);
+    w->MarkThisFile(2);
+    EXPECT_EQ(w->markedCount(), 2);
+    EXPECT_EQ(w->markedBytes(), 700 + 900);
+
+    // A new scan drops every mark.
+    click(*w, "btScan");
+    EXPECT_EQ(w->markedCount(), 0);
+    EXPECT_TRUE(w->markedFiles().empty());
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_FALSE(g.marked(0, r));
+}
+
+TEST_F(FrmDupTest, MarkAllTakesEveryCopyAndUnmarkAllDropsThem)
+{
+    tree_.writeSized("c/x/a.txt", 100);
+    tree_.writeSized("c/y/a.txt", 100);
+    tree_.writeSized("c/x/b.txt", 3000);
+    tree_.writeSized("c/y/b.txt", 3000);
+    tree_.writeSized("c/z/b.txt", 3000);
+    const auto w = scanned(true);
+    trigger(*w, "Markall1");
+    EXPECT_EQ(w->markedCount(), 5);
+    EXPECT_EQ(w->markedBytes(), 9200);
+    EXPECT_EQ(status(*w), "5 files 9,200 bytes");
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_TRUE(grid(*w).marked(0, r)) << r;
+    // Marking all again starts from nothing rather than toggling back.
+    trigger(*w, "Markall1");
+    EXPECT_EQ(w->markedCount(), 5);
+
+    trigger(*w, "Unmarkall1");
+    EXPECT_EQ(w->markedCount(), 0);
+    EXPECT_TRUE(w->markedFiles().empty());
+    EXPECT_EQ(status(*w), "0 files 0 bytes");
+    EXPECT_FALSE(child<QPushButton>(*w, "btDelete")->isEnabled());
+}
+
+TEST_F(FrmDupTest, HogMarksSitOnThePathAndAGoneFileStaysListedWithoutCounting)
+{
+    tree_.writeSized("c/big", 4000);
+    tree_.writeSized("c/small", 1000);
+    const auto w = scanned(false);
+    StringGrid& g = grid(*w);
+    ASSERT_EQ(g.cell(4, 2), tree_.path() + "/c/small");
+    ASSERT_EQ(unlink((tree_.path() + "/c/small").c_str()), 0);
+    w->MarkThisFile(2);
+    EXPECT_TRUE(g.marked(4, 2));
+    EXPECT_EQ(w->markedFiles(), std::vector<std::string>{tree_.path() + "/c/small"});
+    EXPECT_EQ(w->markedCount(), 0);
+    w->MarkThisFile(1);
+    EXPECT_EQ(status(*w), "1 files 4,000 bytes");
+}
+
+TEST_F(FrmDupTest, DeleteHandsTheMarkedFilesToTheConfirmationAndClosesOnlyAfterOk)
+{
+    tree_.writeSized("c/a/same.txt", 500);
+    tree_.writeSized("c/b/same.txt", 500);
+    const auto w = scanned(true);
+    const std::string doomed = tree_.path() + "/c/b/same.txt";
+    w->MarkThisFile(2);
+    ASSERT_EQ(w->markedFiles(), std::vector<std::string>{doomed});
+
+    // Cancel: the window stays, marks and all.
+    std::vector<std::string> listed;
+    QTimer::singleShot(0, w.get(), [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        const auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lb1"));
+        for (int i = 0; i < list->count(); ++i)
+            listed.push_back(list->item(i)->text().toStdString());
+        dialog->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    });
+    click(*w, "btDelete");
+    EXPECT_EQ(listed, std::vector<std::string>{doomed});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->markedCount(), 1);
+    EXPECT_EQ(access(doomed.c_str(), F_OK), 0);
+
+    // Delete for good, confirmed: the file goes and the window closes.
+    MessageService::script({Answer::Yes});
+    QTimer::singleShot(0, w.get(), [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->findChild<QPushButton*>(QStringLiteral("btDelete"))->click();
+    });
+    click(*w, "btDelete");
+    EXPECT_NE(access(doomed.c_str(), F_OK), 0);
+    EXPECT_EQ(access((tree_.path() + "/c/a/same.txt").c_str(), F_OK), 0);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+}
+
+TEST_F(FrmDupTest, PrintTitleNamesTheConditionPatternAndTickedDrives)
+{
+    tree_.writeSized("c/hog.txt", 200);
+    tree_.writeSized("d/one/big.dat", 256000);
+    tree_.writeSized("d/two/big.dat", 256000);
+    struct Case {
+        bool duplicates;
+        std::string drives;
+        std::function<void(const TfrmDup&)> setUp;
+        std::string title;
+    };
+    const Case cases[] = {
+        {false, "cd",
+         [](const TfrmDup& w) {
+             condition(w, "rbBetween", 100, 500, "bytes");
+             child<QComboBox>(w, "cbWildCard")->setEditText(QStringLiteral("*.txt"));
+         },
+         "File Hogs in between 100 bytes and 500 bytes matching *.txt on drive(s) C D "},
+        {true, "d", [](const TfrmDup&) {}, "Duplicates larger or equal to 250 KB matching *.* on drive(s) D "},
+        {false, "c", [](const TfrmDup& w) { condition(w, "rbSmaller", 7, 0, "KB"); },
+         "File Hogs smaller or equal to 7 KB matching *.* on drive(s) C "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        RecordingPrinter printer;
+        PrinterService::install(&printer);
+        const auto w = open(c.duplicates);
+        tick(*w, c.drives);
+        c.setUp(*w);
+        click(*w, "btScan");
+        ASSERT_TRUE(child<QPushButton>(*w, "btPrint")->isVisible());
+
+        DialogService::scriptPrint({PrintAnswer::Cancel});
+        click(*w, "btPrint");
+        EXPECT_EQ(printer.jobsBegun(), 0);
+
+        DialogService::scriptPrint({PrintAnswer::All});
+        click(*w, "btPrint");
+        PrinterService::install(nullptr);
+        ASSERT_FALSE(printer.lines().empty());
+        EXPECT_EQ(printer.lines()[0], c.title);
+        // The header row follows the heading.
+        EXPECT_NE(printer.lines()[4].find(c.duplicates ? "Filename" : "FileName"), std::string::npos);
+    }
+}
+
+TEST_F(FrmDupTest, ClipboardHoldsTheResultLinesInScanOrder)
+{
+    for (std::int64_t size : {3, 20, 100})
+        tree_.writeSized("c/f" + std::to_string(size), size);
+    const auto joined = [](const Rows& lines) {
+        std::string text;
+        for (const auto& fields : lines) {
+            if (!text.empty())
+                text += "\r\n";
+            for (size_t i = 0; i < fields.size(); ++i)
+                text += (i ? "\t" : "") + fields[i];
+        }
+        return text;
+    };
+    {
+        // Hogs: the reverse of the lines' text order, whatever the grid shows.
+        const auto w = scanned(false);
+        Rows lines = rows(*w);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0][0], "100");
+        trigger(*w, "Sortbyname1");
+        click(*w, "btClip");
+        std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a[0] > b[0]; });
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), joined(lines));
+    }
+    {
+        tree_.writeSized("d/f3", 3);
+        const auto w = open(true);
+        tick(*w, "cd");
+        everyFile(*w);
+        click(*w, "btScan");
+        click(*w, "btClip");
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), joined(rows(*w)));
+    }
+}
+
+TEST_F(FrmDupTest, ResizingSetsColumnWidthsAndKeepsTheDriveListRight)
+{
+    struct Case {
+        bool duplicates;
+        std::vector<int> widths;
+        int typeColumn;
+        int typeMinus;
+    };
+    const Case cases[] = {
+        {true, {93, 58, 64, 70, 70, 184}, 6, 564},
+        {false, {64, 64, 64, 64, 296}, 5, 577},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duplicates);
+        const auto w = open(c.duplicates);
+        w->resize(std::max(900, w->minimumWidth()), 500);
+        QCoreApplication::processEvents();
+        const StringGrid& g = grid(*w);
+        for (size_t col = 0; col < c.widths.size(); ++col)
+            EXPECT_EQ(g.columnWidth(static_cast<int>(col)), StringGrid::scaled(c.widths[col])) << col;
+        EXPECT_EQ(g.columnWidth(c.typeColumn), w->width() - c.typeMinus);
+        const QRect drives = child<DriveCheckList>(*w, "pckDrive")->geometry();
+        EXPECT_EQ(drives.x() + drives.width(), w->width() - StringGrid::scaled(8));
+        EXPECT_EQ(w->minimumHeight(), 2 * StringGrid::scaled(150));
+
+        // The bottom row: from the left, 3 pixels apart, "&Abort" and "&Mark" in one place.
+        const auto left = [&](const char* name) { return child<QPushButton>(*w, name)->geometry(); };
+        EXPECT_EQ(left("btClose").x(), left("btScan").right() + 1 + StringGrid::scaled(3));
+        EXPECT_EQ(left("btAbort").x(), left("btMark").x());
+        EXPECT_EQ(left("btDelete").x(), left("btMark").right() + 1 + StringGrid::scaled(3));
+    }
+}
+
+TEST_F(FrmDupTest, TheTopPanelShrinksAndComesBack)
+{
+    const auto w = open(false);
+    QWidget* panel = child<QWidget>(*w, "pnlTop");
+    const int height = panel->height();
+    ASSERT_GT(height, 0);
+    EXPECT_FALSE(child<QAction>(*w, "Grow1")->isEnabled());
+    trigger(*w, "Shrink1");
+    EXPECT_EQ(panel->maximumHeight(), 0);
+    EXPECT_FALSE(child<QAction>(*w, "Shrink1")->isEnabled());
+    EXPECT_TRUE(child<QAction>(*w, "Grow1")->isEnabled());
+    trigger(*w, "Grow1");
+    EXPECT_EQ(panel->maximumHeight(), height);
+    EXPECT_TRUE(child<QAction>(*w, "Shrink1")->isEnabled());
+    EXPECT_FALSE(child<QAction>(*w, "Grow1")->isEnabled());
+
+    std::vector<std::string> entries;
+    for (const QAction* a : child<QMenu>(*w, "PopupMenu1")->actions())
+        entries.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Details", "Sort", "Mark", "Resize", "-", "Run", "View"}));
+}
+
+TEST_F(FrmDupTest, EachModeKeepsItsOwnPlace)
+{
+    TempDir config;
+    const ScopedEnv settings("XDG_CONFIG_HOME", config.path());
+    const QRect place(37, 41, 800, 520);
+    {
+        const auto w = open(true);
+        w->setGeometry(place);
+        w->close();
+    }
+    EXPECT_EQ(open(true)->geometry(), place);
+    const auto hogs = open(false);
+    EXPECT_NE(hogs->geometry(), place);
+}
+
+} // namespace
