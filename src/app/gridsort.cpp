@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,10 +22,12 @@ struct ValueEntry {
     std::uint32_t row;
 };
 
-// Text keys keep their first eight bytes as a big-endian number, so most
-// comparisons never leave the index.
+// Text keys keep their first sixteen bytes as two big-endian numbers, so
+// most comparisons never leave the index; the keys themselves lie end to end
+// in one buffer.
 struct TextEntry {
-    std::uint64_t prefix;
+    std::uint64_t head;
+    std::uint64_t next;
     std::uint32_t row;
 };
 
@@ -191,25 +194,36 @@ void SortGridByText(GridModel& grid, int firstRow, int lastRow, bool descending,
     if (!clampRange(grid, firstRow, lastRow))
         return;
     const size_t count = static_cast<size_t>(lastRow - firstRow + 1);
-    std::vector<std::string> keys(count);
-    std::vector<TextEntry> index(count);
+    std::string keys;
+    std::vector<size_t> starts(count + 1);
     for (size_t r = 0; r < count; ++r) {
         const std::string_view cell = grid.cell(col, firstRow + static_cast<int>(r));
-        std::string& key = keys[r];
-        key.resize(cell.size());
-        std::transform(cell.begin(), cell.end(), key.begin(), upperAscii);
-        std::uint64_t prefix = 0;
-        for (size_t k = 0; k < 8; ++k)
-            prefix = prefix << 8 | (k < key.size() ? static_cast<unsigned char>(key[k]) : 0u);
-        index[r] = {prefix, static_cast<std::uint32_t>(r)};
+        std::transform(cell.begin(), cell.end(), std::back_inserter(keys), upperAscii);
+        starts[r + 1] = keys.size();
     }
-    // Cells hold no NUL, so equal prefixes of texts shorter than eight bytes
-    // mean equal texts, and padding with zeros puts a text before its longer
-    // continuations.
-    auto less = [&keys](const TextEntry& a, const TextEntry& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        return keys[a.row] < keys[b.row];
+    auto key = [&keys, &starts](size_t r) {
+        return std::string_view(keys).substr(starts[r], starts[r + 1] - starts[r]);
+    };
+    auto bigEndian = [](std::string_view k, size_t from) {
+        std::uint64_t v = 0;
+        for (size_t b = from; b < from + 8; ++b)
+            v = v << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+        return v;
+    };
+    std::vector<TextEntry> index(count);
+    for (size_t r = 0; r < count; ++r)
+        index[r] = {bigEndian(key(r), 0), bigEndian(key(r), 8), static_cast<std::uint32_t>(r)};
+
+    // Cells hold no NUL, so padding with zeros puts a text before its longer
+    // continuations, and equal heads leave only the rest to compare.
+    auto less = [&key](const TextEntry& a, const TextEntry& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        const std::string_view ka = key(a.row);
+        const std::string_view kb = key(b.row);
+        return ka.substr(std::min<size_t>(16, ka.size())) < kb.substr(std::min<size_t>(16, kb.size()));
     };
     quickSort(index, 0, static_cast<int>(count) - 1, descending, true, less);
     reorderRows(grid, firstRow, index);
