@@ -29,6 +29,7 @@ void FilePager::close()
         ::close(fd_);
     fd_ = -1;
     size_ = 0;
+    shrankUnseen_ = false;
     dropCache();
 }
 
@@ -39,11 +40,13 @@ bool FilePager::refreshSize()
     // Only regular files have a size worth reading; a device or pipe shows empty.
     if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
         now = st.st_size;
-    if (now == size_)
-        return false;
-    size_ = now;
-    dropCache();
-    return true;
+    const bool changed = now != size_ || shrankUnseen_;
+    shrankUnseen_ = false;
+    if (changed) {
+        size_ = now;
+        dropCache();
+    }
+    return changed;
 }
 
 void FilePager::dropCache()
@@ -55,6 +58,7 @@ void FilePager::noteEndAt(FileSize end)
 {
     if (end < size_) {
         size_ = end;
+        shrankUnseen_ = true;
         dropCache();
     }
 }

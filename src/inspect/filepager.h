@@ -53,6 +53,7 @@ private:
 
     int fd_ = -1;
     FileSize size_ = 0;
+    bool shrankUnseen_ = false; // a short read lowered size_ since the last refreshSize
     std::vector<Block> cache_;
     std::uint64_t useCounter_ = 0;
 };

@@ -60,6 +60,8 @@ public:
     bool indexStep(std::size_t bytes);
     // Counts every line now.
     void finishIndex();
+    // Whether the text lines have been counted to the end.
+    bool indexComplete() const { return index_.complete(); }
 
     // The cells of line n; empty when there is no such line.
     std::u32string lineCells(std::int64_t n);
