@@ -1,0 +1,133 @@
+// The file hogs window's own scan of a large tree, offscreen, from "&Start"
+// to the sorted grid, against `kelvane-cli hogs` over the same tree: the
+// window pays for its grid, its pump and its repainting, and should stay
+// within 1.2 times the command. Prints both best times and their ratio.
+//
+// Environment: DUPWINDOW_ROOT (default /tmp/perf/T1, made by
+// make_tree.py with 1,000,000 files in 50,000 folders) and KELVANE_CLI (the
+// command to compare with; default the one of this build).
+
+#include "app/duplicatemode.h"
+#include "duplicates/frmdup.h"
+#include "platform/regional.h"
+#include "widgets/drivechecklist.h"
+#include "widgets/scriptedui.h"
+#include "widgets/stringgrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <limits>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::string treeRoot()
+{
+    const char* root = std::getenv("DUPWINDOW_ROOT");
+    return root ? root : "/tmp/perf/T1";
+}
+
+std::string cliPath()
+{
+    const char* cli = std::getenv("KELVANE_CLI");
+    return cli ? cli : KELVANE_CLI;
+}
+
+double bestWindow = std::numeric_limits<double>::max();
+double bestCli = std::numeric_limits<double>::max();
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_HogWindowScan(benchmark::State& state)
+{
+    for (auto _ : state) {
+        DuplicateMode = false;
+        TfrmDup window;
+        window.show();
+        auto* drives = window.findChild<DriveCheckList*>(QStringLiteral("pckDrive"));
+        for (int i = 0; i < drives->count(); ++i)
+            drives->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
+        window.findChild<QSpinBox*>(QStringLiteral("num1"))->setValue(0);
+        window.findChild<QComboBox*>(QStringLiteral("cbKB1"))->setCurrentText(QStringLiteral("bytes"));
+        auto* start = window.findChild<QPushButton*>(QStringLiteral("btScan"));
+
+        const auto began = std::chrono::steady_clock::now();
+        start->click();
+        const double seconds = secondsSince(began);
+        bestWindow = std::min(bestWindow, seconds);
+        state.SetIterationTime(seconds);
+        state.counters["rows"] = window.resultGrid().rowCount() - 1;
+    }
+}
+BENCHMARK(BM_HogWindowScan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+
+// The command's output goes to /dev/null, as a user would send it to a file.
+void BM_CliHogs(benchmark::State& state)
+{
+    const std::string cli = cliPath();
+    const std::string root = treeRoot();
+    for (auto _ : state) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::string args[] = {cli, "hogs", "--size", "0", "--unit", "bytes", root};
+        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
+                        args[4].data(), args[5].data(), args[6].data(), nullptr};
+        const auto began = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) < 0 ||
+            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            posix_spawn_file_actions_destroy(&actions);
+            state.SkipWithError("kelvane-cli hogs failed");
+            return;
+        }
+        const double seconds = secondsSince(began);
+        posix_spawn_file_actions_destroy(&actions);
+        bestCli = std::min(bestCli, seconds);
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_CliHogs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string root = treeRoot();
+    if (access((root + ".done").c_str(), F_OK) != 0 && access(root.c_str(), F_OK) != 0) {
+        std::fprintf(stderr, "no tree at %s: make it with make_tree.py %s 1000000 50000\n", root.c_str(), root.c_str());
+        return 1;
+    }
+    setenv("KELVANE_DRIVES", ("c=" + root).c_str(), 1);
+    QApplication app(argc, argv);
+    RegionalSettings::setCurrent(RegionalSettings::unitedStates());
+    // Whatever the scan reports is answered at once.
+    ScriptedUi::setEnabled(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (bestWindow < std::numeric_limits<double>::max() && bestCli < std::numeric_limits<double>::max())
+        std::printf("best: window %.2f s, kelvane-cli hogs %.2f s, ratio %.2f (goal 1.20 or less)\n", bestWindow,
+                    bestCli, bestWindow / bestCli);
+    return 0;
+}
