@@ -4,6 +4,7 @@
 #include "app/frmabout.h"
 #include "app/frmhelp.h"
 #include "app/searchpath.h"
+#include "duplicates/frmdup.h"
 #include "widgets/hints.h"
 #include "widgets/messages.h"
 
@@ -99,6 +100,8 @@ TfrmMain::TfrmMain(QWidget* parent)
     // Each modal tool whose window exists is wired here with one line, for
     // example setToolOpener(Clean, &OpenModal<TfrmClean>). The statistics
     // window lasts for the whole run and is wired by the program's start-up.
+    setToolOpener(Duplicate, &OpenModal<TfrmDup>);
+    setToolOpener(FileHog, &OpenModal<TfrmDup>);
 }
 
 QPushButton* TfrmMain::addToolRow(QVBoxLayout* rows, Tool tool)

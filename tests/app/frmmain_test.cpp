@@ -98,8 +98,9 @@ TEST(Launcher, ShowsTheSevenToolsWithTheirDescriptions)
         QPushButton* b = button(launcher, row.button);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), row.caption);
-        // No tool has an opener yet: its button waits disabled.
-        EXPECT_FALSE(b->isEnabled()) << row.button;
+        // A tool without an opener waits disabled; duplicates and hogs are wired.
+        const std::string name = row.button;
+        EXPECT_EQ(b->isEnabled(), name == "btDuplicate" || name == "btFileHog") << row.button;
         auto* label = launcher.findChild<QLabel*>(QString::fromLatin1(row.label));
         ASSERT_NE(label, nullptr) << row.label;
         EXPECT_EQ(label->text(), row.description);

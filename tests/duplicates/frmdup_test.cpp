@@ -4,6 +4,7 @@
 #include "duplicates/frmdup.h"
 
 #include "app/duplicatemode.h"
+#include "app/frmmain.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 #include "widgets/dialogservice.h"
@@ -810,6 +811,23 @@ TEST_F(FrmDupTest, EachModeKeepsItsOwnPlace)
     EXPECT_EQ(open(true)->geometry(), place);
     const auto hogs = open(false);
     EXPECT_NE(hogs->geometry(), place);
+}
+
+TEST_F(FrmDupTest, TheLauncherOpensTheWindowInTheModeOfItsButton)
+{
+    TfrmMain launcher;
+    for (const auto& [button, caption] : {std::pair{"btDuplicate", "Find and delete duplicate files"},
+                                          std::pair{"btFileHog", "Find and delete file hogs"}}) {
+        std::string shown;
+        QTimer::singleShot(0, &launcher, [&] {
+            if (auto* window = qobject_cast<TfrmDup*>(QApplication::activeModalWidget())) {
+                shown = window->windowTitle().toStdString();
+                window->close();
+            }
+        });
+        QTest::mouseClick(launcher.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+        EXPECT_EQ(shown, caption);
+    }
 }
 
 } // namespace
