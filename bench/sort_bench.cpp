@@ -31,8 +31,8 @@ const GridModel& resultGrid()
             const std::string name = "file" + std::to_string(rng() % 200000) + exts[rng() % 6];
             const std::string folder = std::string(folders[rng() % 5]) + "sub" + std::to_string(rng() % 3000);
             const std::string size = FormatThousands(static_cast<std::int64_t>(rng() % 5000000));
-            const std::string date = std::to_string(1 + rng() % 12) + "/" + std::to_string(1 + rng() % 28) + "/"
-                                     + std::to_string(10 + rng() % 15);
+            const std::string date = std::to_string(1 + rng() % 12) + "/" + std::to_string(1 + rng() % 28) + "/" +
+                                     std::to_string(10 + rng() % 15);
             g.setRow(r, {name, folder, size, date});
         }
         return g;
