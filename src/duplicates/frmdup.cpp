@@ -12,12 +12,10 @@
 #include "widgets/stringgrid.h"
 #include "widgets/winplace.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -265,8 +263,11 @@ void TfrmDup::buildPopupMenu()
     View1->setVisible(kViewWired);
 
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &StringGrid::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(grid->viewport()->mapToGlobal(at)); });
+    connect(grid, &StringGrid::customContextMenuRequested, this, [this](const QPoint& at) {
+        // Nothing on the grid is offered while a scan fills it.
+        if (!scanning_)
+            PopupMenu1->popup(grid->viewport()->mapToGlobal(at));
+    });
 }
 
 TWinPlace TfrmDup::placement() const

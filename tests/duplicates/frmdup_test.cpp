@@ -623,6 +623,20 @@ TEST_F(FrmDupTest, HogMarksSitOnThePathAndAGoneFileStaysListedWithoutCounting)
     EXPECT_EQ(status(*w), "1 files 4,000 bytes");
 }
 
+TEST_F(FrmDupTest, NamesWithSurroundingBlanksReachTheirOwnFiles)
+{
+    // "same.txt" and " same.txt " are different files; a trimmed name would
+    // count and delete the wrong one.
+    tree_.writeSized("c/a/ same.txt ", 300);
+    tree_.writeSized("c/b/ same.txt ", 300);
+    tree_.writeSized("c/a/same.txt", 5000);
+    const auto w = scanned(true);
+    ASSERT_EQ(column(*w, 0), (std::vector<std::string>{" same.txt ", " same.txt "}));
+    w->MarkThisFile(1);
+    EXPECT_EQ(w->markedFiles(), std::vector<std::string>{tree_.path() + "/c/a/ same.txt "});
+    EXPECT_EQ(w->markedBytes(), 300);
+}
+
 TEST_F(FrmDupTest, DeleteHandsTheMarkedFilesToTheConfirmationAndClosesOnlyAfterOk)
 {
     tree_.writeSized("c/a/same.txt", 500);
