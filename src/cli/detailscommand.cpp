@@ -1,0 +1,33 @@
+// kelvane-cli details: the file details report, as the details window prints it.
+
+#include "clicommand.h"
+
+#include "inspect/detailsreport.h"
+
+#include <cstdio>
+
+namespace {
+
+int runDetails(const std::vector<std::string>& args);
+
+const CliCommand command("details", "FILE",
+                         "Print the details report of a file: name, type, size and clusters, dates, attributes and "
+                         "version information, fields separated by tabs.",
+                         runDetails);
+
+int runDetails(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return cliUsageError(command, args.empty() ? "no file given" : "one file only");
+    const std::string& path = args.front();
+    const FileDetails details = ReadFileDetails(path);
+    if (!details.found) {
+        std::fprintf(stderr, "kelvane-cli details: %s: no such file or folder\n", path.c_str());
+        return 1;
+    }
+    for (const std::string& line : DetailsReportLines(path, details))
+        std::printf("%s\n", line.c_str());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace

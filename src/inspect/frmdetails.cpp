@@ -1,0 +1,176 @@
+#include "frmdetails.h"
+
+#include "fileicon.h"
+#include "frmview.h"
+
+#include "platform/fileops.h"
+#include "widgets/dialogs.h"
+#include "widgets/messages.h"
+#include "widgets/reports.h"
+#include "widgets/winplace.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kClientWidth = 608;
+constexpr int kClientHeight = 440;
+constexpr int kMargin = 10;
+constexpr int kPanelLeft = 56;
+constexpr int kValueLeft = 120;
+constexpr int kRow = 18;
+constexpr int kButtonHeight = 28;
+
+QString fromBytes(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+} // namespace
+
+TfrmDetails::TfrmDetails(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDetails"));
+    setWindowTitle(QStringLiteral("File Details"));
+    setFixedSize(kClientWidth, kClientHeight);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(kMargin, kMargin, 36, 45);
+    Image1->setAlignment(Qt::AlignCenter);
+
+    Panel1 = panel("Panel1", 10, 28, "Label1", "Name of file:");
+    lblFileName = valueLabel(Panel1, "lblFileName", 5);
+    Panel6 = panel("Panel6", 42, 28, "Label2", "Type of file:");
+    lblFileType = valueLabel(Panel6, "lblFileType", 5);
+    Panel2 = panel("Panel2", 74, 46, "Label3", "Size:");
+    lblSizeBytes = valueLabel(Panel2, "lblSizeBytes", 5);
+    lblSizeK = valueLabel(Panel2, "lblSizeK", 5 + kRow);
+    Panel3 = panel("Panel3", 124, 64, "Label4", "Creation date:");
+    for (const auto& [name, caption, y] :
+         {std::tuple{"Label5", "Modification date:", 5 + kRow}, std::tuple{"Label6", "Access date:", 5 + 2 * kRow}}) {
+        auto* label = new QLabel(QString::fromLatin1(caption), Panel3);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setGeometry(8, y, kValueLeft - 12, kRow);
+    }
+    lblCreate = valueLabel(Panel3, "lblCreate", 5);
+    lblModify = valueLabel(Panel3, "lblModify", 5 + kRow);
+    lblAccess = valueLabel(Panel3, "lblAccess", 5 + 2 * kRow);
+    Panel4 = panel("Panel4", 192, 28, "Label7", "Attributes:");
+    lblAttributes = valueLabel(Panel4, "lblAttributes", 5);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setBackgroundRole(QPalette::Button);
+    QPalette memoPalette = Memo1->palette();
+    memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
+    Memo1->setPalette(memoPalette);
+    Memo1->setGeometry(kMargin, Panel4->geometry().bottom() + 1 + kMargin, kClientWidth - 2 * kMargin, 180);
+
+    auto button = [this](const char* name, const QString& caption, const QString& hint, int x) {
+        auto* bt = new QPushButton(caption, this);
+        bt->setObjectName(QString::fromLatin1(name));
+        bt->setToolTip(hint);
+        bt->setAutoDefault(false);
+        bt->setGeometry(x, kClientHeight - kMargin - kButtonHeight, 90, kButtonHeight);
+        return bt;
+    };
+    btLaunch = button("btLaunch", QStringLiteral("&Run"), QStringLiteral("Run/launch associated application"), 10);
+    btView = button("btView", QStringLiteral("&View"), QStringLiteral("View file"), 105);
+    btPrint = button("btPrint", QStringLiteral("Print"), QStringLiteral("Print file details"), 200);
+    btClose = button("btClose", QStringLiteral("Close"), QString(), kClientWidth - kMargin - 90);
+    connect(btLaunch, &QPushButton::clicked, this, &TfrmDetails::btLaunchClick);
+    connect(btView, &QPushButton::clicked, this, &TfrmDetails::btViewClick);
+    connect(btPrint, &QPushButton::clicked, this, &TfrmDetails::btPrintClick);
+    connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QFrame* TfrmDetails::panel(const char* name, int y, int height, const char* captionName, const char* caption)
+{
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setGeometry(kPanelLeft, y, kClientWidth - kPanelLeft - kMargin, height);
+    auto* label = new QLabel(QString::fromLatin1(caption), frame);
+    label->setObjectName(QString::fromLatin1(captionName));
+    label->setGeometry(8, 5, kValueLeft - 12, kRow);
+    return frame;
+}
+
+QLabel* TfrmDetails::valueLabel(QFrame* panel, const char* name, int y)
+{
+    auto* label = new QLabel(panel);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText); // a file named "<b>x</b>" is shown as named
+    label->setGeometry(kValueLeft, y, panel->width() - kValueLeft - 8, kRow);
+    return label;
+}
+
+void TfrmDetails::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+        TWinPlace::centre(this);
+    }
+}
+
+void TfrmDetails::FormShow()
+{
+    details_ = ReadFileDetails(FileName);
+    if (!details_.found)
+        return;
+    QIcon icon;
+    FileIcon(FileName, icon);
+    Image1->setPixmap(icon.pixmap(32, 32));
+
+    if (details_.versionLines.empty()) {
+        // No version area: the buttons move up under the panels and the
+        // window ends below them.
+        Memo1->hide();
+        const int top = Panel4->geometry().bottom() + 1 + kMargin;
+        for (QPushButton* bt : {btLaunch, btView, btPrint, btClose})
+            bt->move(bt->x(), top);
+        setFixedSize(kClientWidth, top + kButtonHeight + kMargin);
+    } else {
+        QStringList lines;
+        for (const std::string& line : details_.versionLines)
+            lines << fromBytes(line);
+        Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    }
+    lblFileType->setText(fromBytes(details_.fileType));
+    lblFileName->setText(fromBytes(details_.fileName));
+    lblSizeBytes->setText(fromBytes(details_.sizeBytes));
+    lblSizeK->setText(fromBytes(details_.sizeK));
+    lblAccess->setText(fromBytes(details_.access));
+    lblCreate->setText(fromBytes(details_.create));
+    lblModify->setText(fromBytes(details_.modify));
+    lblAttributes->setText(fromBytes(details_.attributes));
+}
+
+void TfrmDetails::btLaunchClick()
+{
+    if (openWithDesktop(FileName) <= 32)
+        ShowErrorBox("Couldn't run " + FileName);
+}
+
+void TfrmDetails::btViewClick()
+{
+    TfrmView view(this);
+    view.FileName = FileName;
+    view.exec();
+}
+
+void TfrmDetails::btPrintClick()
+{
+    if (!askPrintDialog(this))
+        return;
+    lb = DetailsReportLines(FileName, details_);
+    PrintListReport(lb, DetailsReportTitle(FileName));
+}
