@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,7 +198,9 @@ void SortGridByText(GridModel& grid, int firstRow, int lastRow, bool descending,
     std::vector<size_t> starts(count + 1);
     for (size_t r = 0; r < count; ++r) {
         const std::string_view cell = grid.cell(col, firstRow + static_cast<int>(r));
-        std::transform(cell.begin(), cell.end(), std::back_inserter(keys), upperAscii);
+        keys.append(cell);
+        std::transform(keys.begin() + static_cast<std::ptrdiff_t>(starts[r]), keys.end(),
+                       keys.begin() + static_cast<std::ptrdiff_t>(starts[r]), upperAscii);
         starts[r + 1] = keys.size();
     }
     auto key = [&keys, &starts](size_t r) {
