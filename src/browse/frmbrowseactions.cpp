@@ -10,6 +10,7 @@
 #include "app/frmdeletefolder.h"
 #include "app/frmreallydelete.h"
 #include "app/texthelpers.h"
+#include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
 #include "platform/dirlist.h"
 #include "platform/fileops.h"
@@ -214,5 +215,7 @@ void TfrmBrowse::Details1Click()
     std::string path;
     if (!rowFileExists(grid->currentRow(), path))
         return;
-    // TODO: TfrmDetails
+    TfrmDetails details(this);
+    details.FileName = path;
+    details.exec();
 }

@@ -8,6 +8,7 @@
 #include "app/frmreallydelete.h"
 #include "app/settingsfile.h"
 #include "browse/browselisting.h"
+#include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
 #include "platform/profilefile.h"
 #include "support/scopedenv.h"
@@ -550,7 +551,7 @@ TEST_F(FrmBrowseTest, PlainlyItOpensAtTheHomeFolder)
     EXPECT_EQ(w.wildcard(), "*.*");
 }
 
-TEST_F(FrmBrowseTest, ViewResolvesTheNameInTheBrowsedFolder)
+TEST_F(FrmBrowseTest, ViewAndDetailsResolveTheNameInTheBrowsedFolder)
 {
     tree_.write("c/shown.txt", "hello\n");
     const auto w = open(c_);
@@ -563,11 +564,19 @@ TEST_F(FrmBrowseTest, ViewResolvesTheNameInTheBrowsedFolder)
     });
     click(*w, "btView");
     EXPECT_EQ(viewed, c_ + "/shown.txt");
+    std::string detailed;
+    whenShown<TfrmDetails>([&detailed](TfrmDetails& details) {
+        detailed = details.FileName;
+        details.close();
+    });
+    trigger(*w, "Details1");
+    EXPECT_EQ(detailed, c_ + "/shown.txt");
 
     // A file gone since the listing is neither viewed nor run.
     fs::remove(c_ + "/shown.txt");
     EXPECT_TRUE(showsNoDialog([&] {
         click(*w, "btView");
+        click(*w, "btDetails");
         click(*w, "btLaunch");
     }));
     EXPECT_TRUE(MessageService::shown().empty());
