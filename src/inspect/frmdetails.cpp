@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -140,8 +141,14 @@ void TfrmDetails::FormShow()
         setFixedSize(kClientWidth, top + kButtonHeight + kMargin);
     } else {
         QStringList lines;
-        for (const std::string& line : details_.versionLines)
+        int widest = 0;
+        for (const std::string& line : details_.versionLines) {
             lines << fromBytes(line);
+            widest =
+                std::max(widest, Memo1->fontMetrics().horizontalAdvance(lines.back().section(QLatin1Char('\t'), 0, 0)));
+        }
+        // One tab stop past the longest label lines the values up.
+        Memo1->setTabStopDistance(widest + 8);
         Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     }
     lblFileType->setText(fromBytes(details_.fileType));

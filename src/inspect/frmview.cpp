@@ -505,18 +505,18 @@ void TfrmView::btStringsClick()
 
 void TfrmView::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().constFirst().isLocalFile())
+    const QMimeData* mime = event->mimeData();
+    if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().constFirst().isLocalFile())
         event->acceptProposedAction();
 }
 
 void TfrmView::dropEvent(QDropEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (!data->hasUrls() || data->urls().isEmpty() || !data->urls().constFirst().isLocalFile())
+    const QMimeData* mime = event->mimeData();
+    if (!mime->hasUrls() || mime->urls().isEmpty() || !mime->urls().constFirst().isLocalFile())
         return;
     event->acceptProposedAction();
-    filesDropped(QFile::encodeName(data->urls().constFirst().toLocalFile()).toStdString());
+    filesDropped(QFile::encodeName(mime->urls().constFirst().toLocalFile()).toStdString());
 }
 
 // Only the first dropped file is opened, by its whole path. The caption and

@@ -115,9 +115,10 @@ void FileViewer::setHexMode(bool on)
     // The caret stays on the same byte of the file.
     const FileSize at = doc_.offsetOf(caret_);
     doc_.setHexMode(on);
+    const std::int64_t row = caret_.line - top_; // the caret keeps its row on the screen
     caret_ = anchor_ = doc_.positionOf(at);
     wantedColumn_ = caret_.column;
-    top_ = caret_.line;
+    top_ = std::max<std::int64_t>(caret_.line - std::max<std::int64_t>(row, 0), 0);
     left_ = 0;
     widestSeen_ = 0;
     updateScrollBars();
@@ -271,13 +272,15 @@ int FileViewer::visibleRows() const
 
 int FileViewer::visibleColumns() const
 {
-    return std::max(1, viewport()->width() / charWidth_);
+    return std::max(1, static_cast<int>(viewport()->width() / charWidth_));
 }
 
 void FileViewer::updateMetrics()
 {
+    // Glyphs of a run are placed at fractional advances: columns must use
+    // the same, or text and caret drift apart along a line.
+    charWidth_ = std::max(1.0, QFontMetricsF(font()).horizontalAdvance(QLatin1Char('M')));
     const QFontMetrics fm(font());
-    charWidth_ = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
     lineHeight_ = std::max(1, fm.height());
     ascent_ = fm.ascent();
 }
@@ -343,10 +346,10 @@ void FileViewer::drawLine(QPainter& painter, int row, std::int64_t line, const s
         selFrom = line == selectionStart().line ? selectionStart().column : 0;
         // A selection going on to the next line covers the line's end too.
         selTo = line == selectionEnd().line ? selectionEnd().column : static_cast<int>(cells.size()) + 1;
-        const int x0 = (std::max(selFrom, left_) - left_) * charWidth_;
-        const int x1 = (std::max(selTo, left_) - left_) * charWidth_;
+        const qreal x0 = (std::max(selFrom, left_) - left_) * charWidth_;
+        const qreal x1 = (std::max(selTo, left_) - left_) * charWidth_;
         if (x1 > x0)
-            painter.fillRect(x0, y, x1 - x0, lineHeight_, palette().highlight());
+            painter.fillRect(QRectF(x0, y, x1 - x0, lineHeight_), palette().highlight());
     }
     const int last = std::min(static_cast<int>(cells.size()), left_ + visibleColumns() + 1);
     const QColor normal = palette().color(QPalette::Text);
@@ -361,7 +364,7 @@ void FileViewer::drawLine(QPainter& painter, int row, std::int64_t line, const s
                    (end >= selFrom && end < selTo) == inSel)
                 ++end;
         painter.setPen(inSel ? selected : normal);
-        painter.drawText(QPoint((col - left_) * charWidth_, y + ascent_),
+        painter.drawText(QPointF((col - left_) * charWidth_, y + ascent_),
                          cellsText(cells, static_cast<std::size_t>(col), static_cast<std::size_t>(end)));
         col = end;
     }
@@ -381,9 +384,9 @@ void FileViewer::paintEvent(QPaintEvent*)
         drawLine(painter, row, top_ + row, cells);
     }
     if (hasFocus()) {
-        const int x = (caret_.column - left_) * charWidth_;
+        const qreal x = (caret_.column - left_) * charWidth_;
         const auto y = static_cast<int>(caret_.line - top_) * lineHeight_;
-        painter.fillRect(x, y, 2, lineHeight_, palette().text());
+        painter.fillRect(QRectF(x, y, 2, lineHeight_), palette().text());
     }
     if (widestSeen_ != widestBefore)
         QMetaObject::invokeMethod(this, &FileViewer::updateScrollBars, Qt::QueuedConnection);
@@ -392,7 +395,7 @@ void FileViewer::paintEvent(QPaintEvent*)
 TextPos FileViewer::hitTest(const QPoint& point)
 {
     const std::int64_t line = top_ + std::max(point.y(), 0) / lineHeight_ - (point.y() < 0 ? 1 : 0);
-    const int column = left_ + (std::max(point.x(), 0) + charWidth_ / 2) / charWidth_;
+    const int column = left_ + static_cast<int>((std::max(point.x(), 0) + charWidth_ / 2) / charWidth_);
     return {line, column};
 }
 

@@ -106,7 +106,7 @@ private:
     TextPos anchor_;
     int wantedColumn_ = 0; // kept while moving up and down
     int widestSeen_ = 0;
-    int charWidth_ = 8;
+    qreal charWidth_ = 8;
     int lineHeight_ = 16;
     int ascent_ = 12;
     std::int64_t barScale_ = 1; // lines per scroll bar step, for files beyond its range

@@ -107,9 +107,9 @@ TEST(FileViewer, SelectsByKeyboardAndMouseAndCopiesAsShown)
     EXPECT_EQ(v.viewer.selectedText(), QStringLiteral("first   line\nsecond\nthird"));
 
     // Dragging with the mouse from the start of line 2 to two cells into line 3.
-    const QFontMetrics fm(v.viewer.font());
-    const int w = fm.horizontalAdvance(QLatin1Char('M'));
-    const int h = fm.height();
+    const QFontMetricsF fm(v.viewer.font());
+    const int w = static_cast<int>(fm.horizontalAdvance(QLatin1Char('M')));
+    const int h = QFontMetrics(v.viewer.font()).height();
     QWidget* port = v.viewer.viewport();
     QTest::mousePress(port, Qt::LeftButton, {}, QPoint(1, h + h / 2));
     QMouseEvent move(QEvent::MouseMove, QPointF(2 * w + 1, 2 * h + h / 2),
