@@ -4,6 +4,7 @@
 #include "app/frmabout.h"
 #include "app/frmhelp.h"
 #include "app/searchpath.h"
+#include "browse/frmbrowse.h"
 #include "duplicates/frmdup.h"
 #include "widgets/hints.h"
 #include "widgets/messages.h"
@@ -102,6 +103,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     // window lasts for the whole run and is wired by the program's start-up.
     setToolOpener(Duplicate, &OpenModal<TfrmDup>);
     setToolOpener(FileHog, &OpenModal<TfrmDup>);
+    setToolOpener(Browse, &OpenModal<TfrmBrowse>);
 }
 
 QPushButton* TfrmMain::addToolRow(QVBoxLayout* rows, Tool tool)

@@ -98,9 +98,9 @@ TEST(Launcher, ShowsTheSevenToolsWithTheirDescriptions)
         QPushButton* b = button(launcher, row.button);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), row.caption);
-        // A tool without an opener waits disabled; duplicates and hogs are wired.
+        // A tool without an opener waits disabled; duplicates, hogs and the browser are wired.
         const std::string name = row.button;
-        EXPECT_EQ(b->isEnabled(), name == "btDuplicate" || name == "btFileHog") << row.button;
+        EXPECT_EQ(b->isEnabled(), name == "btDuplicate" || name == "btFileHog" || name == "btBrowse") << row.button;
         auto* label = launcher.findChild<QLabel*>(QString::fromLatin1(row.label));
         ASSERT_NE(label, nullptr) << row.label;
         EXPECT_EQ(label->text(), row.description);

@@ -5,6 +5,7 @@
 #include "browse/frmwildcard.h"
 
 #include "app/frmdeldirectory.h"
+#include "app/frmmain.h"
 #include "app/frmreallydelete.h"
 #include "app/settingsfile.h"
 #include "browse/browselisting.h"
@@ -544,11 +545,21 @@ TEST_F(FrmBrowseTest, OpeningAtAMissingFileReportsItAndShowsNoBrowser)
     EXPECT_EQ(selected, "b.doc");
 }
 
-TEST_F(FrmBrowseTest, PlainlyItOpensAtTheHomeFolder)
+TEST_F(FrmBrowseTest, TheLauncherOpensItPlainlyAtTheHomeFolder)
 {
-    TfrmBrowse w;
-    EXPECT_EQ(w.folder(), std::getenv("HOME"));
-    EXPECT_EQ(w.wildcard(), "*.*");
+    TfrmMain launcher;
+    std::string folder;
+    std::string wildcard;
+    QTimer::singleShot(0, &launcher, [&] {
+        auto* browser = qobject_cast<TfrmBrowse*>(QApplication::activeModalWidget());
+        ASSERT_NE(browser, nullptr);
+        folder = browser->folder();
+        wildcard = browser->wildcard();
+        browser->close();
+    });
+    QTest::mouseClick(child<QPushButton>(launcher, "btBrowse"), Qt::LeftButton);
+    EXPECT_EQ(folder, std::getenv("HOME"));
+    EXPECT_EQ(wildcard, "*.*");
 }
 
 TEST_F(FrmBrowseTest, ViewAndDetailsResolveTheNameInTheBrowsedFolder)
