@@ -383,7 +383,7 @@ void FileViewer::paintEvent(QPaintEvent*)
         widestSeen_ = std::max(widestSeen_, static_cast<int>(cells.size()) + 1);
         drawLine(painter, row, top_ + row, cells);
     }
-    if (hasFocus()) {
+    if (hasFocus() && caret_.line >= top_ && caret_.line < top_ + rows) {
         const qreal x = (caret_.column - left_) * charWidth_;
         const auto y = static_cast<int>(caret_.line - top_) * lineHeight_;
         painter.fillRect(QRectF(x, y, 2, lineHeight_), palette().text());
