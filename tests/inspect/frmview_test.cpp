@@ -4,6 +4,8 @@
 
 #include "support/tempdir.h"
 
+#include "app/settingsfile.h"
+#include "app/winplacement.h"
 #include "inspect/frmfinddlg.h"
 #include "inspect/frmview.h"
 #include "widgets/dialogservice.h"
@@ -313,4 +315,24 @@ TEST_F(ViewWindow, DroppedFileOpensInTheViewer)
     QCoreApplication::sendEvent(view.get(), &drop);
     EXPECT_EQ(view->viewer()->fileName(), other);
     EXPECT_EQ(view->viewer()->lineCount(), 2);
+}
+
+TEST_F(ViewWindow, FontPrinterSetupAndPlacement)
+{
+    auto view = show(dir.write("f.txt", "text\n"));
+    QFont chosen(QStringLiteral("DejaVu Sans Mono"), 11);
+    DialogService::scriptFont({chosen});
+    view->findChild<QPushButton*>("btFont")->click();
+    ASSERT_EQ(DialogService::asked().size(), 1u);
+    EXPECT_EQ(DialogService::asked()[0].kind, DialogKind::Font);
+    EXPECT_EQ(view->viewer()->font().pointSize(), 11);
+    view->findChild<QPushButton*>("btPrint")->click();
+    EXPECT_EQ(DialogService::asked().back().kind, DialogKind::PrinterSetup);
+
+    // Closing records the placement under "frmView"; the next viewer takes it.
+    view->setGeometry(40, 50, 520, 330);
+    view->close();
+    EXPECT_TRUE(WindowPlacementRecord::read(kSettingsFileName, "", "frmView").has_value());
+    auto next = show(dir.path() + "/f.txt");
+    EXPECT_EQ(next->size(), QSize(520, 330));
 }
