@@ -2,6 +2,7 @@
 // last for the whole run; the program ends when the launcher closes.
 
 #include "app/frmmain.h"
+#include "inspect/frmfinddlg.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,10 +18,10 @@ int main(int argc, char** argv)
     TfrmMain frmMain;
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelvane.svg")));
 
-    // The lasting windows follow here, in this order, each owned by the
-    // launcher so that they are freed with it: the statistics window (wired
-    // to its launcher button), the file viewer's find dialog and the
-    // duplicate pair comparison window.
+    // The windows that last for the whole run follow the launcher, each
+    // owned by it so that they are freed with it. The viewer's find dialog
+    // is one for the run, so the last search carries over between viewers.
+    new TFindDlg(&frmMain);
 
     frmMain.show();
     return app.exec();
