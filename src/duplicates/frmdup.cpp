@@ -200,6 +200,7 @@ void TfrmDup::buildButtonRow()
     connect(btDelete, &QPushButton::clicked, this, &TfrmDup::btDeleteClick);
     connect(btPrint, &QPushButton::clicked, this, &TfrmDup::btPrintClick);
     connect(btClip, &QPushButton::clicked, this, &TfrmDup::btClipClick);
+    connect(btBrowse, &QPushButton::clicked, this, &TfrmDup::BrowseDirectory1Click);
 }
 
 void TfrmDup::buildGrid()

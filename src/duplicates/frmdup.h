@@ -75,7 +75,7 @@ private:
     // hidden. Each switch shows the controls of one action.
     static constexpr bool kViewWired = false;
     static constexpr bool kDetailsWired = false;
-    static constexpr bool kBrowseWired = false;
+    static constexpr bool kBrowseWired = true;
     static constexpr bool kPairsWired = false;
 
     // Construction and layout (frmdup.cpp).
@@ -123,6 +123,7 @@ private:
     void btPrintClick();
     void btClipClick();
     void Run1Click();
+    void BrowseDirectory1Click();
     void Shrink1Click();
     void Grow1Click();
 

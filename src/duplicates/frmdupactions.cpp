@@ -9,6 +9,7 @@
 #include "app/frmreallydelete.h"
 #include "app/gridsort.h"
 #include "app/texthelpers.h"
+#include "browse/frmbrowse.h"
 #include "platform/dirlist.h"
 #include "platform/fileops.h"
 #include "widgets/dialogs.h"
@@ -285,6 +286,20 @@ void TfrmDup::Run1Click()
     DirEntry entry;
     if (existingFile(path, entry) && openWithDesktop(path) <= 32)
         ShowErrorBox("Couldn't run " + path);
+}
+
+// The browser opens at the row's file with this window's pattern as its
+// wildcard. The name is the row path's last part in both modes: cells keep
+// names exactly, so a name with blanks at its ends is still found.
+void TfrmDup::BrowseDirectory1Click()
+{
+    const int row = grid->currentRow();
+    if (row < 1 || row > filesFound)
+        return;
+    const std::string path = rowPath(row);
+    const size_t cut = path.rfind(kPathDelim);
+    const std::string folder = cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
+    TfrmBrowse::browseFile(this, folder, path.substr(cut + 1), cbWildCard->currentText().toStdString());
 }
 
 void TfrmDup::Shrink1Click()

@@ -4,16 +4,19 @@
 #include "browse/frmbrowse.h"
 #include "browse/frmwildcard.h"
 
+#include "app/duplicatemode.h"
 #include "app/frmdeldirectory.h"
 #include "app/frmmain.h"
 #include "app/frmreallydelete.h"
 #include "app/settingsfile.h"
 #include "browse/browselisting.h"
+#include "duplicates/frmdup.h"
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
 #include "platform/profilefile.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
+#include "widgets/drivechecklist.h"
 #include "widgets/messageservice.h"
 #include "widgets/stringgrid.h"
 #include "widgets/winplace.h"
@@ -24,6 +27,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -591,6 +596,54 @@ TEST_F(FrmBrowseTest, ViewAndDetailsResolveTheNameInTheBrowsedFolder)
         click(*w, "btLaunch");
     }));
     EXPECT_TRUE(MessageService::shown().empty());
+}
+
+// The duplicate and file hog window opens the browser at a row's file, with
+// its own pattern as the wildcard; names with blanks at their ends included.
+TEST_F(FrmBrowseTest, TheDuplicateWindowBrowsesTheFileOfTheCurrentRow)
+{
+    tree_.writeSized("c/x/dup.txt ", 300);
+    tree_.writeSized("c/y/dup.txt ", 300);
+    tree_.writeSized("c/y/other.txt", 10);
+    tree_.writeSized("c/y/other.doc", 10);
+    for (const bool duplicates : {true, false}) {
+        SCOPED_TRACE(duplicates);
+        DuplicateMode = duplicates;
+        TfrmDup dup;
+        dup.show();
+        auto* drives = child<DriveCheckList>(dup, "pckDrive");
+        for (int i = 0; i < drives->count(); ++i)
+            drives->item(i)->setCheckState(drives->itemText(i).front() == 'c' ? Qt::Checked : Qt::Unchecked);
+        child<QRadioButton>(dup, "rbLarger")->setChecked(true);
+        child<QSpinBox>(dup, "num1")->setValue(0);
+        child<QComboBox>(dup, "cbKB1")->setCurrentText(QStringLiteral("bytes"));
+        child<QComboBox>(dup, "cbWildCard")->setEditText(QStringLiteral("dup*"));
+        click(dup, "btScan");
+        ASSERT_TRUE(child<QPushButton>(dup, "btBrowse")->isVisible());
+
+        const StringGrid& results = dup.resultGrid();
+        int row = 1;
+        while (row < results.rowCount() && results.cell(duplicates ? 0 : 4, row).find("dup.txt ") == std::string::npos)
+            ++row;
+        ASSERT_LT(row, results.rowCount());
+        child<StringGrid>(dup, "grid")->setCurrentRow(row);
+        std::string folder;
+        std::string selected;
+        std::string wildcard;
+        QTimer::singleShot(0, &dup, [&] {
+            auto* browser = qobject_cast<TfrmBrowse*>(QApplication::activeModalWidget());
+            ASSERT_NE(browser, nullptr);
+            folder = browser->folder();
+            selected = browser->fileGrid().cell(BrowseName, browser->fileGrid().currentRow());
+            wildcard = browser->wildcard();
+            browser->close();
+        });
+        click(dup, "btBrowse");
+        EXPECT_TRUE(folder == c_ + "/x" || folder == c_ + "/y") << folder;
+        EXPECT_EQ(selected, "dup.txt ");
+        EXPECT_EQ(wildcard, "dup*");
+        EXPECT_TRUE(MessageService::shown().empty());
+    }
 }
 
 } // namespace
