@@ -126,16 +126,14 @@ int runScan(const CliCommand& command, bool duplicateMode, const std::vector<std
     scan.finish();
 
     OutputBuffer out;
-    std::array<std::string_view, 7> cells;
-    for (const std::uint32_t row : scan.shownOrder()) {
-        const int n = scan.resultCells(row, cells);
-        for (int c = 0; c < n; ++c) {
+    scan.forEachShownRow([&](const std::array<std::string_view, 7>& cells, int count) {
+        for (int c = 0; c < count; ++c) {
             if (c > 0)
                 out.append('\t');
             out.append(cells[static_cast<size_t>(c)]);
         }
         out.append('\n');
-    }
+    });
     if (!out.flush())
         status = 1;
     std::fprintf(stderr, "%s\n", scan.statusText().c_str());

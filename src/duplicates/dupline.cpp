@@ -58,21 +58,21 @@ std::string_view textOf(const FileTexts& f, DupColumn c)
     return {};
 }
 
-// Splits a stored line into its fields; returns how many there are (at most
-// fields.size(); the last one keeps the rest).
-template <size_t N> int splitFields(std::string_view line, std::array<std::string_view, N>& fields)
+// Splits a stored line into at most `count` fields (the last one keeps the
+// rest); returns how many there are.
+template <size_t N> int splitFields(std::string_view line, std::array<std::string_view, N>& fields, size_t count = N)
 {
-    int n = 0;
+    size_t n = 0;
     size_t start = 0;
-    while (n + 1 < static_cast<int>(N)) {
+    while (n + 1 < count) {
         const size_t sep = line.find(kFieldSep, start);
         if (sep == std::string_view::npos)
             break;
-        fields[static_cast<size_t>(n++)] = line.substr(start, sep - start);
+        fields[n++] = line.substr(start, sep - start);
         start = sep + 1;
     }
-    fields[static_cast<size_t>(n++)] = line.substr(start);
-    return n;
+    fields[n++] = line.substr(start);
+    return static_cast<int>(n);
 }
 
 char upperAscii(char c)
@@ -108,9 +108,11 @@ void formatHogLine(std::string& out, const FileTexts& file)
 
 MatchKey stripPath(std::string_view line, int criterion)
 {
-    std::array<std::string_view, kDupColumns> fields;
-    splitFields(line, fields);
     const KeyFields& k = kKeys[static_cast<size_t>(std::clamp(criterion, 0, kMatchCriteria - 1))];
+    // Only as far as the last key field: the key is taken once per found file.
+    std::array<std::string_view, kDupColumns> fields;
+    splitFields(line, fields,
+                std::min<size_t>(static_cast<size_t>(k.fields[static_cast<size_t>(k.count - 1)]) + 1, fields.size()));
     MatchKey key;
     key.count = k.count;
     for (int i = 0; i < k.count; ++i)

@@ -5,19 +5,12 @@
 #include "app/gridsort.h"
 #include "app/stamps.h"
 #include "app/texthelpers.h"
-#include "platform/dirlist.h"
 
 #include <algorithm>
 #include <charconv>
 #include <sys/stat.h>
 
 namespace {
-
-const NamePattern& everyName()
-{
-    static const NamePattern all("*.*");
-    return all;
-}
 
 // A root as the walk names it: without trailing separators, except "/".
 std::string rootName(std::string root)
@@ -26,6 +19,10 @@ std::string rootName(std::string root)
         root.pop_back();
     return root;
 }
+
+// Passes over the results visit lines out of the order they were stored in;
+// each asks for the line this many results ahead.
+constexpr size_t kAhead = 8;
 
 } // namespace
 
@@ -79,79 +76,60 @@ bool DupScan::scanRoot(const std::string& root)
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
-    rootDevice_ = st.st_dev;
-    // The root is walked like any folder; only its failure is reported.
-    return scanDir(folder);
+    // The filter runs on the reader's thread; it reads only constant state.
+    FolderReader reader(folder, st.st_dev,
+                        [this](const DirEntry& e) { return pattern_.matches(e.name) && options_.sizePasses(e.size); });
+    return scanDir(reader) != Listed::NotOpened;
 }
 
-bool DupScan::scanDir(const std::string& folder)
+DupScan::Listed DupScan::scanDir(FolderReader& reader)
 {
-    if (scanAborted_)
-        return true;
-    if (onFolder_)
-        onFolder_(folder);
-
-    // One listing gives both the subfolders (entered in listing order) and
-    // the files the pattern matches (handled after the subfolders).
-    const size_t firstFile = pendingFiles_.size();
-    const size_t firstFolder = pendingFolders_.size();
-    const size_t namesMark = pendingNames_.size();
-    const bool listed = listDirectory(folder, everyName(), faDirectory, [&](const DirEntry& e) {
-        if (scanAborted_ || e.device != rootDevice_) // another file system is another drive
-            return;
-        const bool isFolder = (e.attr & faDirectory) != 0;
-        if (!isFolder && !(pattern_.matches(e.name) && options_.sizePasses(e.size))) {
+    FolderReader::Listing listing;
+    if (scanAborted_ || !reader.next(listing, [this] {
             pump();
-            return;
-        }
-        const size_t offset = pendingNames_.size();
-        pendingNames_.append(e.name);
-        if (isFolder)
-            pendingFolders_.push_back({offset, e.name.size()});
-        else
-            pendingFiles_.push_back({offset, e.name.size(), e.size, WriteStamp(e), AccessStamp(e)});
+            return !scanAborted_;
+        }))
+        return Listed::Stopped;
+    if (onFolder_)
+        onFolder_(listing.folder);
+    // The reader hands out the subfolders' trees in this same order.
+    for (size_t i = 0; i < listing.subfolders.size() && !scanAborted_; ++i) {
+        scanDir(reader);
         pump();
-    });
-
-    const size_t lastFolder = pendingFolders_.size();
-    for (size_t i = firstFolder; i < lastFolder && !scanAborted_; ++i) {
-        const PendingFolder& sub = pendingFolders_[i];
-        scanDir(JoinPath(folder, std::string_view(pendingNames_).substr(sub.nameOffset, sub.nameLength)));
     }
-    scanFiles(folder, firstFile);
-
-    pendingFiles_.resize(firstFile);
-    pendingFolders_.resize(firstFolder);
-    pendingNames_.resize(namesMark);
-    return listed;
+    scanFiles(listing);
+    return listing.opened ? Listed::Opened : Listed::NotOpened;
 }
 
-void DupScan::scanFiles(const std::string& folder, size_t firstFile)
+void DupScan::scanFiles(const FolderReader::Listing& listing)
 {
     if (scanAborted_)
         return;
     if (onFolder_)
-        onFolder_(folder);
-    for (size_t i = firstFile; i < pendingFiles_.size(); ++i) {
+        onFolder_(listing.folder);
+    for (const FolderReader::File& file : listing.files) {
         if (lbList_.size() >= options_.capacity) {
             listFull_ = true;
             scanAborted_ = true;
             return;
         }
-        addLine(folder, pendingFiles_[i]);
+        addLine(listing.folder, listing.name(file.name), file);
         pump();
         if (scanAborted_)
             return;
     }
 }
 
-void DupScan::addLine(const std::string& folder, const PendingFile& file)
+void DupScan::addLine(const std::string& folder, std::string_view name, const FolderReader::File& file)
 {
-    const std::string_view name = std::string_view(pendingNames_).substr(file.nameOffset, file.nameLength);
     const std::string size = FormatThousands(file.size);
-    const std::string date = StampDateText(file.writeStamp);
-    const std::string time = StampTimeText(file.writeStamp);
-    const std::string access = StampDateText(file.accessStamp);
+    DirEntry times; // the stamps are made here: the reader has enough to do
+    times.writeTime = file.writeTime;
+    times.accessTime = file.accessTime;
+    const PackedStamp written = WriteStamp(times);
+    const std::string date = StampDateText(written);
+    const std::string time = StampTimeText(written);
+    const std::string access = StampDateText(AccessStamp(times));
     const FileTexts texts{name, size, date, time, access, folder, typeOf(name)};
     line_.clear();
     if (options_.duplicateMode)
@@ -176,28 +154,41 @@ const std::string& DupScan::typeOf(std::string_view name)
 
 void DupScan::finish()
 {
-    const std::vector<std::uint32_t> sorted = lbList_.caselessOrder();
-    if (options_.duplicateMode)
-        addDups(sorted);
-    else
-        lbFiles_.assign(sorted.rbegin(), sorted.rend());
+    lbList_.sortCaseless();
+    if (options_.duplicateMode) {
+        addDups();
+    } else {
+        lbFiles_.resize(lbList_.size());
+        for (size_t i = 0; i < lbFiles_.size(); ++i)
+            lbFiles_[i] = static_cast<std::uint32_t>(lbFiles_.size() - 1 - i);
+    }
 }
 
-void DupScan::addDups(const std::vector<std::uint32_t>& sorted)
+void DupScan::addDups()
 {
     lbFiles_.clear();
     const int criterion = options_.matchCriterion;
+    const size_t n = lbList_.size();
+    auto keyOf = [&](size_t i) {
+        if (i + kAhead < n)
+            lbList_.prefetch(i + kAhead);
+        return stripPath(lbList_.line(i), criterion);
+    };
     size_t i0 = 0;
-    while (i0 + 1 < sorted.size()) {
-        const MatchKey k0 = stripPath(lbList_.line(sorted[i0]), criterion);
+    MatchKey k0 = n > 0 ? keyOf(0) : MatchKey{};
+    while (i0 + 1 < n) {
         size_t i = i0 + 1;
-        while (i < sorted.size() && sameMatchKey(stripPath(lbList_.line(sorted[i]), criterion), k0)) {
+        MatchKey k = keyOf(i);
+        while (sameMatchKey(k, k0)) {
             if (i == i0 + 1)
-                lbFiles_.push_back(sorted[i0]);
-            lbFiles_.push_back(sorted[i]);
-            ++i;
+                lbFiles_.push_back(static_cast<std::uint32_t>(i0));
+            lbFiles_.push_back(static_cast<std::uint32_t>(i));
+            if (++i == n)
+                break;
+            k = keyOf(i);
         }
         i0 = i;
+        k0 = k;
     }
 }
 
@@ -238,6 +229,8 @@ void DupScan::fillGrid(GridModel& grid) const
     std::array<std::string_view, 7> cells;
     std::vector<std::string_view> row;
     for (size_t i = 0; i < lbFiles_.size(); ++i) {
+        if (i + kAhead < lbFiles_.size())
+            lbList_.prefetch(lbFiles_[i + kAhead]);
         const int n = resultCells(i, cells);
         row.assign(cells.begin(), cells.begin() + n);
         grid.setRow(static_cast<int>(i) + 1, row);
@@ -261,6 +254,8 @@ std::vector<std::uint32_t> DupScan::shownOrder() const
     // take little room, and the order is the window's to the last tie.
     GridModel sizes(2, std::max<int>(2, static_cast<int>(order.size()) + 1));
     for (size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size())
+            lbList_.prefetch(lbFiles_[i + kAhead]);
         const std::string_view line = lbList_.line(lbFiles_[i]);
         sizes.setRow(static_cast<int>(i) + 1, {line.substr(0, line.find(kFieldSep)), std::to_string(i)});
     }
@@ -270,4 +265,15 @@ std::vector<std::uint32_t> DupScan::shownOrder() const
         std::from_chars(number.data(), number.data() + number.size(), order[i]);
     }
     return order;
+}
+
+void DupScan::forEachShownRow(const RowCallback& onRow) const
+{
+    const std::vector<std::uint32_t> order = shownOrder();
+    std::array<std::string_view, 7> cells;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size())
+            lbList_.prefetch(lbFiles_[order[i + kAhead]]);
+        onRow(cells, resultCells(order[i], cells));
+    }
 }

@@ -8,6 +8,7 @@
 // results and shows the boxes.
 
 #include "dupline.h"
+#include "folderreader.h"
 #include "linestore.h"
 
 #include "platform/fsentry.h"
@@ -92,27 +93,20 @@ public:
     // The results in the order that fillGrid followed by the final sort of
     // the mode shows them: grid order for duplicates, largest first for hogs.
     std::vector<std::uint32_t> shownOrder() const;
+    // Calls onRow with the cells (and their number) of each result in the
+    // order shown.
+    using RowCallback = std::function<void(const std::array<std::string_view, 7>& cells, int count)>;
+    void forEachShownRow(const RowCallback& onRow) const;
 
 private:
-    struct PendingFile {
-        size_t nameOffset;
-        size_t nameLength;
-        FileSize size;
-        std::uint32_t writeStamp;
-        std::uint32_t accessStamp;
-    };
-    struct PendingFolder {
-        size_t nameOffset;
-        size_t nameLength;
-    };
+    enum class Listed { Opened, NotOpened, Stopped };
 
-    // False when the folder cannot be listed (it is then skipped).
-    bool scanDir(const std::string& folder);
-    void scanFiles(const std::string& folder, size_t firstFile);
-    void addLine(const std::string& folder, const PendingFile& file);
+    Listed scanDir(FolderReader& reader);
+    void scanFiles(const FolderReader::Listing& listing);
+    void addLine(const std::string& folder, std::string_view name, const FolderReader::File& file);
     const std::string& typeOf(std::string_view name);
     void pump();
-    void addDups(const std::vector<std::uint32_t>& sorted);
+    void addDups();
 
     DupScanOptions options_;
     NamePattern pattern_;
@@ -120,17 +114,9 @@ private:
     std::function<void()> onPump_;
     bool scanAborted_ = false;
     bool listFull_ = false;
-    dev_t rootDevice_ = 0;
-
-    // Files and subfolders listed but not yet handled, for every folder on
-    // the way down from the root: a folder's own files wait until its
-    // subfolders are done.
-    std::string pendingNames_;
-    std::vector<PendingFile> pendingFiles_;
-    std::vector<PendingFolder> pendingFolders_;
 
     std::string line_;                                   // the line being built, reused
     std::unordered_map<std::string, std::string> types_; // extension -> description
     LineStore lbList_;
-    std::vector<std::uint32_t> lbFiles_; // indexes into lbList_
+    std::vector<std::uint32_t> lbFiles_; // indexes into lbList_ (once sorted)
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -59,8 +62,30 @@ bool foldedLess(std::string_view a, std::uint32_t ia, std::string_view b, std::u
 // Below this many lines a run is sorted by whole comparisons: its lines were
 // just read and sit in the cache.
 constexpr size_t kSmallRun = 24;
+// How many lines ahead a pass over lines out of order asks for the next ones.
+constexpr std::ptrdiff_t kAhead = 8;
+
+// Blocks start on a huge page boundary and ask for huge pages: filling
+// hundreds of megabytes then takes a few hundred page faults, not a hundred
+// thousand.
+constexpr size_t kHugePage = size_t{2} << 20;
 
 } // namespace
+
+void LineStore::BlockFree::operator()(char* block) const
+{
+    std::free(block);
+}
+
+LineStore::Block LineStore::newBlock()
+{
+    // Not cleared: pages of a block cost memory only once written.
+    char* block = static_cast<char*>(std::aligned_alloc(kHugePage, kBlockSize));
+    if (!block)
+        throw std::bad_alloc();
+    madvise(block, kBlockSize, MADV_HUGEPAGE);
+    return Block(block);
+}
 
 void LineStore::clear()
 {
@@ -75,8 +100,7 @@ bool LineStore::append(std::string_view text)
     if (text.size() > kBlockSize)
         return false;
     if (kBlockSize - blockUsed_ < text.size()) {
-        // Not value-initialised: pages of a block cost memory only once written.
-        blocks_.emplace_back(new char[kBlockSize]);
+        blocks_.push_back(newBlock());
         blockUsed_ = 0;
     }
     std::memcpy(blocks_.back().get() + blockUsed_, text.data(), text.size());
@@ -93,7 +117,12 @@ std::string_view LineStore::line(size_t index) const
     return {blocks_[offset / kBlockSize].get() + offset % kBlockSize, static_cast<size_t>(ref & kLengthMask)};
 }
 
-std::vector<std::uint32_t> LineStore::caselessOrder() const
+void LineStore::prefetch(size_t index) const
+{
+    __builtin_prefetch(line(index).data());
+}
+
+void LineStore::sortCaseless()
 {
     std::vector<Item> items(refs_.size());
     for (size_t i = 0; i < items.size(); ++i)
@@ -115,8 +144,14 @@ std::vector<std::uint32_t> LineStore::caselessOrder() const
             });
             continue;
         }
-        for (auto it = first; it != last; ++it)
+        for (auto it = first; it != last; ++it) {
+            // Two steps ahead: where a line is, then (once that is known) its text.
+            if (last - it > 2 * kAhead)
+                __builtin_prefetch(&refs_[it[2 * kAhead].index]);
+            if (last - it > kAhead)
+                prefetch(it[kAhead].index);
             it->key = chunkKey(line(it->index), from);
+        }
         std::sort(first, last, [](const Item& a, const Item& b) { return a.key < b.key; });
         for (auto run = first; run != last;) {
             auto end = std::find_if(run + 1, last, [&](const Item& x) { return x.key != run->key; });
@@ -131,8 +166,8 @@ std::vector<std::uint32_t> LineStore::caselessOrder() const
         }
     }
 
-    std::vector<std::uint32_t> order(items.size());
+    std::vector<std::uint64_t> sorted(refs_.size());
     for (size_t i = 0; i < items.size(); ++i)
-        order[i] = items[i].index;
-    return order;
+        sorted[i] = refs_[items[i].index];
+    refs_.swap(sorted);
 }

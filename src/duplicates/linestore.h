@@ -25,14 +25,26 @@ public:
     // Copies the line in; false when it is longer than a block.
     bool append(std::string_view line);
     std::string_view line(size_t index) const;
+    // Hints that a line will be read soon. Passes that visit lines out of
+    // the order they were added call it a few lines ahead: the text is then
+    // on its way while the lines before it are handled.
+    void prefetch(size_t index) const;
 
-    // The line indexes in alphabetical order without regard to case (ASCII
+    // Puts the lines in alphabetical order without regard to case (ASCII
     // letters folded, bytes compared in order, a line that is the start of
     // a longer one first); equal lines keep the order they were added in.
-    std::vector<std::uint32_t> caselessOrder() const;
+    // Only the bookkeeping moves, and passes in the new order then find it
+    // in sequence.
+    void sortCaseless();
 
 private:
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    struct BlockFree {
+        void operator()(char* block) const;
+    };
+    using Block = std::unique_ptr<char, BlockFree>;
+    static Block newBlock();
+
+    std::vector<Block> blocks_;
     size_t blockUsed_ = kBlockSize; // bytes used in the last block
     // Offset of the line from the start of the first block (blocks counted
     // as if contiguous) in the high bits, its length in the low kLengthBits.

@@ -1,0 +1,175 @@
+#include "folderreader.h"
+
+#include "app/texthelpers.h"
+#include "platform/dirlist.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+// Entries read ahead before the readers wait for the scan to catch up.
+constexpr size_t kMaxReadyEntries = 256 * 1024;
+constexpr unsigned kMaxReaders = 4;
+constexpr auto kWaitStep = std::chrono::milliseconds(20);
+
+const NamePattern& everyName()
+{
+    static const NamePattern all("*.*");
+    return all;
+}
+
+} // namespace
+
+struct FolderReader::Node {
+    enum class State { Unread, Reading, Read };
+
+    std::string path;
+    // Place in the walk: the index of each folder on the way down from the
+    // root among its parent's subfolders. Compared as a whole, earlier
+    // places come first in the walk.
+    std::vector<std::uint32_t> place;
+    State state = State::Unread;
+    Listing listing;
+    std::vector<NodePtr> children;
+};
+
+bool FolderReader::EarliestFirst::operator()(const NodePtr& a, const NodePtr& b) const
+{
+    return b->place < a->place; // priority_queue puts the "largest" on top
+}
+
+FolderReader::FolderReader(std::string root, dev_t device, Filter filter) : device_(device), filter_(std::move(filter))
+{
+    root_ = std::make_shared<Node>();
+    root_->path = std::move(root);
+    unread_.push(root_);
+    const unsigned readers = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxReaders);
+    for (unsigned i = 0; i < readers; ++i)
+        readers_.emplace_back(&FolderReader::readerLoop, this);
+}
+
+FolderReader::~FolderReader()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : readers_)
+        t.join();
+}
+
+void FolderReader::readerLoop()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] {
+            return stopping_ || (unread_.empty() && readersBusy_ == 0) ||
+                   (!unread_.empty() && readyEntries_ < kMaxReadyEntries);
+        });
+        if (stopping_ || unread_.empty())
+            return; // stopped, or every folder is read
+        const NodePtr node = unread_.top();
+        unread_.pop();
+        if (node->state != Node::State::Unread)
+            continue; // the scan took it itself
+        node->state = Node::State::Reading;
+        ++readersBusy_;
+        lock.unlock();
+        read(*node);
+        lock.lock();
+        --readersBusy_;
+        finishRead(node);
+    }
+}
+
+void FolderReader::read(Node& node) const
+{
+    Listing& listing = node.listing;
+    listing.folder = node.path;
+    listing.opened = listDirectory(node.path, everyName(), faDirectory, [&](const DirEntry& e) {
+        if (e.device != device_) // another file system is another drive
+            return;
+        const bool isFolder = (e.attr & faDirectory) != 0;
+        if (!isFolder && !filter_(e))
+            return;
+        const Name name{listing.names.size(), e.name.size()};
+        listing.names.append(e.name);
+        if (isFolder)
+            listing.subfolders.push_back(name);
+        else
+            listing.files.push_back({name, e.size, e.writeTime, e.accessTime});
+    });
+    node.children.reserve(listing.subfolders.size());
+    for (const Name n : listing.subfolders) {
+        auto child = std::make_shared<Node>();
+        child->path = JoinPath(node.path, listing.name(n));
+        child->place = node.place;
+        child->place.push_back(static_cast<std::uint32_t>(node.children.size()));
+        node.children.push_back(std::move(child));
+    }
+}
+
+void FolderReader::finishRead(const NodePtr& node)
+{
+    for (const NodePtr& child : node->children)
+        unread_.push(child);
+    node->state = Node::State::Read;
+    readyEntries_ += 1 + node->listing.subfolders.size() + node->listing.files.size();
+    changed_.notify_all();
+}
+
+FolderReader::NodePtr FolderReader::advance()
+{
+    if (!started_) {
+        started_ = true;
+        path_.push_back({root_, 0});
+        return std::move(root_);
+    }
+    // The folder last handed out is read: its subfolders are known.
+    while (!path_.empty()) {
+        Cursor& top = path_.back();
+        if (top.nextChild < top.node->children.size()) {
+            NodePtr child = std::move(top.node->children[top.nextChild++]);
+            path_.push_back({child, 0});
+            return child;
+        }
+        path_.pop_back();
+    }
+    return nullptr;
+}
+
+bool FolderReader::next(Listing& out, const std::function<bool()>& keepWaiting)
+{
+    if (gaveUp_)
+        return false;
+    const NodePtr node = advance();
+    if (!node)
+        return false;
+    std::unique_lock lock(mutex_);
+    while (node->state != Node::State::Read) {
+        if (node->state == Node::State::Unread) {
+            node->state = Node::State::Reading;
+            ++readersBusy_; // so that no reader ends before its subfolders are known
+            lock.unlock();
+            read(*node);
+            lock.lock();
+            --readersBusy_;
+            finishRead(node);
+        } else if (!changed_.wait_for(lock, kWaitStep, [&] { return node->state == Node::State::Read; })) {
+            lock.unlock();
+            const bool wait = keepWaiting();
+            lock.lock();
+            if (!wait) {
+                gaveUp_ = true; // the walk's order is lost from here on
+                return false;
+            }
+        }
+    }
+    out = std::move(node->listing);
+    readyEntries_ -= 1 + out.subfolders.size() + out.files.size();
+    lock.unlock();
+    changed_.notify_all();
+    return true;
+}

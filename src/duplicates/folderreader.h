@@ -1,0 +1,100 @@
+#pragma once
+// Reads the folders of one walk ahead of the scan that uses them, on threads
+// of their own: listing a folder and looking at each entry is most of a
+// scan's time, and the machine has more than one processor. The scan still
+// sees the walk's exact order: next() hands out the folders depth first, each
+// folder before its subfolders, subfolders in listing order, and the scan
+// recurses in that same order. Readers always take the earliest folder of
+// that order that nobody reads yet, and stop when too much waits unused; a
+// folder the scan needs that no reader has taken, the scan reads itself.
+//
+// The walk never leaves the file system it started on, never follows a
+// symbolic link and lists no hidden or system entry; a folder that cannot be
+// opened comes out empty, marked as not opened. Only the files the filter
+// accepts are kept.
+
+#include "platform/fsentry.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+class FolderReader {
+public:
+    struct Name {
+        size_t offset;
+        size_t length;
+    };
+    struct File {
+        Name name;
+        FileSize size;
+        UnixTime writeTime;
+        UnixTime accessTime;
+    };
+    struct Listing {
+        std::string folder; // as the walk names it
+        bool opened = false;
+        std::string names; // the names of files and subfolders, back to back
+        std::vector<Name> subfolders;
+        std::vector<File> files;
+
+        std::string_view name(Name n) const { return std::string_view(names).substr(n.offset, n.length); }
+    };
+    // Runs on the readers' threads.
+    using Filter = std::function<bool(const DirEntry& file)>;
+
+    // Starts reading at root, a folder on the file system `device`.
+    FolderReader(std::string root, dev_t device, Filter filter);
+    // Stops reading and waits for the threads.
+    ~FolderReader();
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    // Moves the next folder of the walk into out. While it is not read yet,
+    // calls keepWaiting every few milliseconds; false when keepWaiting said
+    // no (then for good) or the walk is over.
+    bool next(Listing& out, const std::function<bool()>& keepWaiting);
+
+private:
+    struct Node;
+    using NodePtr = std::shared_ptr<Node>;
+    struct EarliestFirst {
+        bool operator()(const NodePtr& a, const NodePtr& b) const;
+    };
+    struct Cursor {
+        NodePtr node;
+        size_t nextChild;
+    };
+
+    void readerLoop();
+    // Lists the node's folder; called without the lock held.
+    void read(Node& node) const;
+    // Publishes what read() found; called with the lock held.
+    void finishRead(const NodePtr& node);
+    NodePtr advance();
+
+    const dev_t device_;
+    const Filter filter_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::priority_queue<NodePtr, std::vector<NodePtr>, EarliestFirst> unread_;
+    size_t readersBusy_ = 0;
+    size_t readyEntries_ = 0; // read but not yet taken by the scan
+    bool stopping_ = false;
+
+    // The scan's side: the folders it is inside, and whether it began.
+    std::vector<Cursor> path_;
+    NodePtr root_;
+    bool started_ = false;
+    bool gaveUp_ = false;
+
+    std::vector<std::thread> readers_; // last: they start once all above is ready
+};
