@@ -3,6 +3,7 @@
 // window pays for its grid, its pump and its repainting, and should stay
 // within 1.2 times the command. Prints both best times and their ratio.
 //
+// Run with --benchmark_enable_random_interleaving=true on a busy machine.
 // Environment: DUPWINDOW_ROOT (default /tmp/perf/T1, made by
 // make_tree.py with 1,000,000 files in 50,000 folders) and KELVANE_CLI (the
 // command to compare with; default the one of this build).
@@ -77,30 +78,35 @@ void BM_HogWindowScan(benchmark::State& state)
 }
 BENCHMARK(BM_HogWindowScan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 
-// The command's output goes to /dev/null, as a user would send it to a file.
-void BM_CliHogs(benchmark::State& state)
+// Runs the command once, its output to /dev/null as a user would send it
+// to a file; false when it could not be run or failed.
+bool runCli()
 {
     const std::string cli = cliPath();
-    const std::string root = treeRoot();
+    std::string args[] = {cli, "hogs", "--size", "0", "--unit", "bytes", treeRoot()};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
+                    args[4].data(), args[5].data(), args[6].data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = 0;
+    const bool ok = posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv, environ) == 0 &&
+                    waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return ok;
+}
+
+void BM_CliHogs(benchmark::State& state)
+{
     for (auto _ : state) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::string args[] = {cli, "hogs", "--size", "0", "--unit", "bytes", root};
-        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
-                        args[4].data(), args[5].data(), args[6].data(), nullptr};
         const auto began = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        int status = 0;
-        if (posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) < 0 ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            posix_spawn_file_actions_destroy(&actions);
+        if (!runCli()) {
             state.SkipWithError("kelvane-cli hogs failed");
             return;
         }
         const double seconds = secondsSince(began);
-        posix_spawn_file_actions_destroy(&actions);
         bestCli = std::min(bestCli, seconds);
         state.SetIterationTime(seconds);
     }
@@ -123,6 +129,11 @@ int main(int argc, char** argv)
     RegionalSettings::setCurrent(RegionalSettings::unitedStates());
     // Whatever the scan reports is answered at once.
     ScriptedUi::setEnabled(true);
+    // Both sides read the tree from memory: one untimed run first.
+    if (!runCli()) {
+        std::fprintf(stderr, "%s hogs failed on %s\n", cliPath().c_str(), root.c_str());
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
