@@ -12,11 +12,9 @@
 #include "widgets/winplace.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -81,7 +79,7 @@ TfrmBrowse::TfrmBrowse(QWidget* parent) : QDialog(parent)
     layout->addLayout(status);
 
     resize(StringGrid::scaled(720), StringGrid::scaled(460));
-    openFolder(HomeFolder());
+    openFolder(NormalFolder(HomeFolder()));
 }
 
 TfrmBrowse::~TfrmBrowse() = default;

@@ -14,13 +14,13 @@
 #include "widgets/stringgrid.h"
 #include "widgets/waitcursor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -183,6 +184,15 @@ TEST_F(FrmBrowseTest, ListsThePlainFilesOfTheFolderInNameOrder)
     EXPECT_EQ(grid.styleOf(BrowseName, 1).align, Qt::AlignLeft);
     EXPECT_EQ(grid.styleOf(BrowseName, 1).left, 3);
     EXPECT_EQ(grid.styleOf(BrowseTime, 1).top, 2);
+    const int fixed[] = {69, 66, 66, 61};
+    for (int col = 0; col < 4; ++col)
+        EXPECT_EQ(grid.columnWidth(col), StringGrid::scaled(fixed[col])) << col;
+    EXPECT_EQ(grid.columnWidth(BrowseName), grid.columnWidth(BrowseType));
+    EXPECT_GT(grid.columnWidth(BrowseName), 0);
+    Names entries;
+    for (const QAction* a : child<QMenu>(*w, "PopupMenu1")->actions())
+        entries.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+    EXPECT_EQ(entries, (Names{"Details", "Sort", "Mark", "-", "Run", "View"}));
 
     // The picker shows the drive, the tree is open down to the folder and
     // lists its sub-folders but no hidden one.
@@ -193,6 +203,46 @@ TEST_F(FrmBrowseTest, ListsThePlainFilesOfTheFolderInNameOrder)
     ASSERT_EQ(item->childCount(), 1);
     EXPECT_EQ(item->child(0)->text(0), "sub");
     EXPECT_EQ(item->parent()->text(0).toStdString(), c_);
+}
+
+TEST_F(FrmBrowseTest, TheDrivePickerAndTheTreeChangeTheFolderAndDropTheMarks)
+{
+    tree_.write("c/a.txt");
+    tree_.write("c/sub/inner.txt");
+    tree_.write("d/on-d.txt");
+    const auto w = open(c_);
+    doubleClickRow(*w, 1);
+    ASSERT_EQ(w->marked().count(), 1);
+
+    // A double click on a folder of the tree opens it.
+    auto* tree = child<QTreeWidget>(*w, "DirectoryListBox1");
+    QTreeWidgetItem* sub = tree->currentItem()->child(0);
+    ASSERT_EQ(sub->text(0), "sub");
+    const QPoint at = tree->visualItemRect(sub).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(w->folder(), c_ + "/sub");
+    EXPECT_EQ(names(*w), Names{"inner.txt"});
+    EXPECT_EQ(w->marked().count(), 0);
+    EXPECT_EQ(text(*w, "Label1"), c_ + "/sub");
+
+    // Choosing a drive moves to its root.
+    child<QComboBox>(*w, "DriveComboBox1")->setCurrentIndex(1);
+    EXPECT_EQ(w->folder(), d_);
+    EXPECT_EQ(names(*w), Names{"on-d.txt"});
+    EXPECT_EQ(treeFolder(*w), d_);
+}
+
+TEST_F(FrmBrowseTest, ADriveThatIsNotReadyLeavesTheListAsItWas)
+{
+    tree_.write("d/a.txt");
+    tree_.write("d/b.doc");
+    const auto w = open(d_);
+    doubleClickRow(*w, 1);
+    fs::remove_all(d_);
+    w->setWildcard("*.doc");
+    EXPECT_EQ(names(*w), (Names{"a.txt", "b.doc"}));
+    EXPECT_EQ(w->marked().count(), 1);
 }
 
 TEST_F(FrmBrowseTest, AnEmptyFolderShowsOneEmptyRow)
