@@ -8,8 +8,6 @@
 
 namespace {
 
-// Entries read ahead before the readers wait for the scan to catch up.
-constexpr size_t kMaxReadyEntries = 256 * 1024;
 constexpr unsigned kMaxReaders = 4;
 constexpr auto kWaitStep = std::chrono::milliseconds(20);
 
@@ -39,7 +37,8 @@ bool FolderReader::EarliestFirst::operator()(const NodePtr& a, const NodePtr& b)
     return b->place < a->place; // priority_queue puts the "largest" on top
 }
 
-FolderReader::FolderReader(std::string root, dev_t device, Filter filter) : device_(device), filter_(std::move(filter))
+FolderReader::FolderReader(std::string root, dev_t device, Filter filter, size_t readAhead)
+    : device_(device), filter_(std::move(filter)), readAhead_(readAhead)
 {
     root_ = std::make_shared<Node>();
     root_->path = std::move(root);
@@ -66,7 +65,7 @@ void FolderReader::readerLoop()
     for (;;) {
         changed_.wait(lock, [&] {
             return stopping_ || (unread_.empty() && readersBusy_ == 0) ||
-                   (!unread_.empty() && readyEntries_ < kMaxReadyEntries);
+                   (!unread_.empty() && readyEntries_ < readAhead_);
         });
         if (stopping_ || unread_.empty())
             return; // stopped, or every folder is read

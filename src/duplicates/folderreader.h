@@ -50,8 +50,11 @@ public:
     // Runs on the readers' threads.
     using Filter = std::function<bool(const DirEntry& file)>;
 
+    // Entries (files and folders) read before the readers wait for the scan.
+    static constexpr size_t kDefaultReadAhead = 256 * 1024;
+
     // Starts reading at root, a folder on the file system `device`.
-    FolderReader(std::string root, dev_t device, Filter filter);
+    FolderReader(std::string root, dev_t device, Filter filter, size_t readAhead = kDefaultReadAhead);
     // Stops reading and waits for the threads.
     ~FolderReader();
     FolderReader(const FolderReader&) = delete;
@@ -82,6 +85,7 @@ private:
 
     const dev_t device_;
     const Filter filter_;
+    const size_t readAhead_;
 
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -1,13 +1,17 @@
 #include "duplicates/dupscan.h"
+#include "duplicates/folderreader.h"
 
 #include "app/filehelpers.h"
 #include "app/gridmodel.h"
 #include "app/texthelpers.h"
+#include "platform/dirlist.h"
 #include "support/tempdir.h"
 
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -374,4 +378,64 @@ TEST(DupScan, GridRowsInTheWindowOrder)
     none.finish();
     none.fillGrid(dups);
     EXPECT_EQ(dups.rowCount(), 2);
+}
+
+namespace {
+
+// The walk as one thread would make it: each folder, then its subfolders'
+// walks in listing order; a folder's line lists its files' names.
+void referenceWalk(const std::string& folder, std::vector<std::string>& out)
+{
+    std::vector<std::string> subfolders;
+    std::string line = folder + ":";
+    listDirectory(folder, NamePattern("*.*"), faDirectory, [&](const DirEntry& e) {
+        if (e.attr & faDirectory)
+            subfolders.push_back(JoinPath(folder, e.name));
+        else
+            line += " " + e.name;
+    });
+    out.push_back(line);
+    for (const auto& sub : subfolders)
+        referenceWalk(sub, out);
+}
+
+} // namespace
+
+TEST(FolderReader, HandsOutFoldersInTheWalkOrderWhateverTheReadAhead)
+{
+    TempDir dir;
+    for (int a = 0; a < 6; ++a)
+        for (int b = 0; b < 5; ++b) {
+            const std::string folder = "a" + std::to_string(a) + "/b" + std::to_string(b);
+            dir.mkdir(folder + "/c0");
+            dir.mkdir(folder + "/c1");
+            for (int f = 0; f < a; ++f)
+                dir.write(folder + "/f" + std::to_string(f));
+        }
+    dir.write("a1/.hidden/f");
+    ASSERT_EQ(symlink((dir / "a2").c_str(), (dir / "a1/link").c_str()), 0);
+    std::vector<std::string> expected;
+    referenceWalk(dir.path(), expected);
+    ASSERT_EQ(expected.size(), 1u + 6 + 30 + 60);
+
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.path().c_str(), &st), 0);
+    for (const size_t readAhead : {size_t{0}, size_t{1}, size_t{5}, FolderReader::kDefaultReadAhead}) {
+        SCOPED_TRACE(readAhead);
+        FolderReader reader(
+            dir.path(), st.st_dev, [](const DirEntry&) { return true; }, readAhead);
+        std::vector<std::string> seen;
+        FolderReader::Listing listing;
+        while (reader.next(listing, [] { return true; })) {
+            std::string line = listing.folder + ":";
+            for (const auto& f : listing.files)
+                line += " " + std::string(listing.name(f.name));
+            seen.push_back(line);
+            EXPECT_TRUE(listing.opened);
+            // A slow scan lets the readers run into their limit.
+            if (seen.size() % 16 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(seen, expected);
+    }
 }
