@@ -76,7 +76,7 @@ bool DupScan::scanRoot(const std::string& root)
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
-    // The filter runs on the reader's thread; it reads only constant state.
+    // The filter runs on the readers' threads; it reads only constant state.
     FolderReader reader(folder, st.st_dev,
                         [this](const DirEntry& e) { return pattern_.matches(e.name) && options_.sizePasses(e.size); });
     return scanDir(reader) != Listed::NotOpened;

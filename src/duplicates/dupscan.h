@@ -14,9 +14,11 @@
 #include "platform/fsentry.h"
 #include "platform/namepattern.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -55,7 +57,8 @@ public:
 
     // Told the folder being scanned, as the walk names it.
     void setFolderCallback(std::function<void(const std::string& folder)> callback);
-    // Called after each directory entry and each found file; the window lets
+    // Called after each subfolder and each found file, and every few
+    // milliseconds while a folder is still being read; the window lets
     // pending events run there (at most every 30 ms) and may call abortScan.
     void setPumpCallback(std::function<void()> callback);
 
