@@ -201,6 +201,7 @@ void TfrmDup::buildButtonRow()
     connect(btPrint, &QPushButton::clicked, this, &TfrmDup::btPrintClick);
     connect(btClip, &QPushButton::clicked, this, &TfrmDup::btClipClick);
     connect(btBrowse, &QPushButton::clicked, this, &TfrmDup::BrowseDirectory1Click);
+    connect(btDetails, &QPushButton::clicked, this, &TfrmDup::Details1Click);
 }
 
 void TfrmDup::buildGrid()
@@ -229,7 +230,7 @@ void TfrmDup::buildPopupMenu()
 {
     PopupMenu1 = named(new QMenu(this), "PopupMenu1");
     Details1 = addEntry(PopupMenu1, "Details1", "Details");
-    Details1->setVisible(kDetailsWired);
+    connect(Details1, &QAction::triggered, this, &TfrmDup::Details1Click);
 
     QMenu* sort = named(PopupMenu1->addMenu(QStringLiteral("Sort")), "Sort1");
     Sort1 = sort->menuAction();
@@ -261,7 +262,7 @@ void TfrmDup::buildPopupMenu()
     Run1 = addEntry(PopupMenu1, "Run1", "Run");
     connect(Run1, &QAction::triggered, this, &TfrmDup::Run1Click);
     View1 = addEntry(PopupMenu1, "View1", "View");
-    View1->setVisible(kViewWired);
+    connect(View1, &QAction::triggered, this, &TfrmDup::View1Click);
 
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &StringGrid::customContextMenuRequested, this, [this](const QPoint& at) {

@@ -70,12 +70,8 @@ public slots:
     void done(int result) override;
 
 private:
-    // The viewer, details, browser and pair comparison open from here once
-    // they are wired in; until then their buttons and menu entries stay
-    // hidden. Each switch shows the controls of one action.
-    static constexpr bool kViewWired = false;
-    static constexpr bool kDetailsWired = false;
-    static constexpr bool kBrowseWired = true;
+    // The pair comparison opens from here once it is wired in; until then
+    // its button stays hidden.
     static constexpr bool kPairsWired = false;
 
     // Construction and layout (frmdup.cpp).
@@ -123,6 +119,9 @@ private:
     void btPrintClick();
     void btClipClick();
     void Run1Click();
+    void View1Click();
+    void Details1Click();
+    template <class Window> void openOnCurrentFile();
     void BrowseDirectory1Click();
     void Shrink1Click();
     void Grow1Click();

@@ -10,6 +10,8 @@
 #include "app/gridsort.h"
 #include "app/texthelpers.h"
 #include "browse/frmbrowse.h"
+#include "inspect/frmdetails.h"
+#include "inspect/frmview.h"
 #include "platform/dirlist.h"
 #include "platform/fileops.h"
 #include "widgets/dialogs.h"
@@ -286,6 +288,32 @@ void TfrmDup::Run1Click()
     DirEntry entry;
     if (existingFile(path, entry) && openWithDesktop(path) <= 32)
         ShowErrorBox("Couldn't run " + path);
+}
+
+// The viewer and the details window open on the current row's file when it
+// still exists.
+template <class Window> void TfrmDup::openOnCurrentFile()
+{
+    const int row = grid->currentRow();
+    if (row < 1 || row > filesFound)
+        return;
+    const std::string path = rowPath(row);
+    DirEntry entry;
+    if (!existingFile(path, entry))
+        return;
+    Window window(this);
+    window.FileName = path;
+    window.exec();
+}
+
+void TfrmDup::View1Click()
+{
+    openOnCurrentFile<TfrmView>();
+}
+
+void TfrmDup::Details1Click()
+{
+    openOnCurrentFile<TfrmDetails>();
 }
 
 // The browser opens at the row's file with this window's pattern as its

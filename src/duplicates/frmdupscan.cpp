@@ -99,8 +99,8 @@ void TfrmDup::scan()
     }
     btPrint->show();
     btClip->show();
-    btBrowse->setVisible(kBrowseWired);
-    btDetails->setVisible(kDetailsWired);
+    btBrowse->show();
+    btDetails->show();
     btCompare->setVisible(duplicateMode_ && kPairsWired);
     pnlSel->setText(QString::fromStdString(scan_->statusText()));
 }

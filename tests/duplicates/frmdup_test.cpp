@@ -3,6 +3,9 @@
 
 #include "duplicates/frmdup.h"
 
+#include "inspect/frmdetails.h"
+#include "inspect/frmview.h"
+
 #include "app/duplicatemode.h"
 #include "app/frmmain.h"
 #include "support/scopedenv.h"
@@ -673,6 +676,49 @@ TEST_F(FrmDupTest, DeleteHandsTheMarkedFilesToTheConfirmationAndClosesOnlyAfterO
     EXPECT_EQ(access((tree_.path() + "/c/a/same.txt").c_str(), F_OK), 0);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), QDialog::Accepted);
+}
+
+// View and Details open on the current row's file, folder and name joined
+// with one separator; a file gone since the scan opens nothing.
+TEST_F(FrmDupTest, ViewAndDetailsOpenOnTheCurrentRowsFile)
+{
+    tree_.writeSized("c/a/same.txt", 500);
+    tree_.writeSized("c/b/same.txt", 500);
+    const auto w = scanned(true);
+    grid(*w).setCurrentRow(2);
+    const std::string second = tree_.path() + "/c/b/same.txt";
+
+    struct Opened {
+        std::string kind, fileName;
+    };
+    auto openedBy = [&](auto action) {
+        Opened opened;
+        QTimer::singleShot(0, w.get(), [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (auto* view = qobject_cast<TfrmView*>(dialog))
+                opened = {"view", view->FileName};
+            else if (auto* details = qobject_cast<TfrmDetails*>(dialog))
+                opened = {"details", details->FileName};
+            if (dialog)
+                dialog->close();
+        });
+        action();
+        QCoreApplication::processEvents(); // the timer fires here when nothing opened
+        return opened;
+    };
+
+    Opened viewed = openedBy([&] { trigger(*w, "View1"); });
+    EXPECT_EQ(viewed.kind, "view");
+    EXPECT_EQ(viewed.fileName, second);
+    Opened shown = openedBy([&] { click(*w, "btDetails"); });
+    EXPECT_EQ(shown.kind, "details");
+    EXPECT_EQ(shown.fileName, second);
+    shown = openedBy([&] { trigger(*w, "Details1"); });
+    EXPECT_EQ(shown.fileName, second);
+
+    ASSERT_EQ(unlink(second.c_str()), 0);
+    EXPECT_EQ(openedBy([&] { trigger(*w, "View1"); }).kind, "");
+    EXPECT_EQ(openedBy([&] { trigger(*w, "Details1"); }).kind, "");
 }
 
 TEST_F(FrmDupTest, PrintTitleNamesTheConditionPatternAndTickedDrives)
