@@ -89,7 +89,7 @@ private:
     void cbWildCardChange();
     void pckDriveClick();
 
-    // The scan (frmdupscan.cpp).
+    // The scan (frmdupsearch.cpp).
     void btScanClick();
     void btAbortClick();
     void ClearGrid();
