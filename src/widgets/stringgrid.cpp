@@ -54,6 +54,10 @@ void StringGrid::refresh()
 {
     table_->sync();
     ensureCurrent();
+    // Columns added since the current row was chosen are not part of its
+    // selection yet.
+    if (selectionBehavior() == SelectRows && currentIndex().isValid())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     viewport()->update();
 }
 

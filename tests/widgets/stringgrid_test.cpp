@@ -169,6 +169,18 @@ TEST_F(StringGridTest, RowSelectAndDisplayOnlyModes)
     EXPECT_TRUE(grid.selectionModel()->selectedIndexes().isEmpty());
 }
 
+// A window that sets its columns after the grid chose its current row still
+// shows the whole row selected.
+TEST(StringGridRows, ColumnsAddedLaterJoinTheSelectedRow)
+{
+    StringGrid grid;
+    grid.setRowSelect(true);
+    grid.setRowCount(3);
+    grid.setColCount(4);
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 4);
+}
+
 TEST(MarkPicture, PurplePixelsAreTransparent)
 {
     const QImage& picture = markPicture();
