@@ -2,6 +2,7 @@
 
 #include "app/frmdeletefolder.h"
 #include "platform/fileops.h"
+#include "widgets/qttext.h"
 #include "widgets/winplace.h"
 
 #include <QFrame>
@@ -72,7 +73,7 @@ TfrmDelDirectory::TfrmDelDirectory(QWidget* parent) : QDialog(parent)
 void TfrmDelDirectory::setDirectory(const std::string& folder)
 {
     folder_ = folder;
-    lblDirectory->setText(QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size())));
+    lblDirectory->setText(toQt(folder));
 }
 
 void TfrmDelDirectory::showEvent(QShowEvent* event)

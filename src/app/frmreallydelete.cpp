@@ -3,9 +3,11 @@
 #include "app/frmdeletefolder.h"
 #include "app/recycle.h"
 #include "app/texthelpers.h"
+#include "platform/asciicase.h"
 #include "platform/dirlist.h"
 #include "platform/fileops.h"
 #include "widgets/messages.h"
+#include "widgets/qttext.h"
 #include "widgets/waitcursor.h"
 #include "widgets/winplace.h"
 
@@ -19,25 +21,6 @@
 #include <functional>
 
 namespace {
-
-QString fromBytes(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-char upperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Alphabetical without regard to case: ASCII letters folded, bytes compared
-// in order, so the order does not hang on the locale.
-bool caselessLess(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(upperAscii(x)) < static_cast<unsigned char>(upperAscii(y));
-    });
-}
 
 QPushButton* makeButton(QWidget* parent, const char* objectName, const char* caption, const char* hint)
 {
@@ -113,8 +96,10 @@ void TfrmReallyDelete::addFiles(const std::vector<std::string>& paths)
 {
     for (const std::string& path : paths) {
         // After any equal names, so equal entries keep the order they came in.
-        const auto at = std::upper_bound(files_.begin(), files_.end(), path, caselessLess);
-        lb1->insertItem(static_cast<int>(at - files_.begin()), fromBytes(path));
+        const auto at =
+            std::upper_bound(files_.begin(), files_.end(), path,
+                             [](const std::string& a, const std::string& b) { return lessWithoutCase(a, b); });
+        lb1->insertItem(static_cast<int>(at - files_.begin()), toQt(path));
         files_.insert(at, path);
     }
 }

@@ -1,6 +1,7 @@
 #include "gridsort.h"
 
 #include "gridmodel.h"
+#include "platform/asciicase.h"
 #include "platform/regional.h"
 
 #include <algorithm>
@@ -182,11 +183,6 @@ double numberKey(std::string_view cell, std::string_view decimal)
     return ec == std::errc{} && ptr == plain.data() + plain.size() ? value : 0;
 }
 
-char upperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 void SortGridByText(GridModel& grid, int firstRow, int lastRow, bool descending, int col)
@@ -200,7 +196,7 @@ void SortGridByText(GridModel& grid, int firstRow, int lastRow, bool descending,
         const std::string_view cell = grid.cell(col, firstRow + static_cast<int>(r));
         keys.append(cell);
         std::transform(keys.begin() + static_cast<std::ptrdiff_t>(starts[r]), keys.end(),
-                       keys.begin() + static_cast<std::ptrdiff_t>(starts[r]), upperAscii);
+                       keys.begin() + static_cast<std::ptrdiff_t>(starts[r]), [](char c) { return upperAscii(c); });
         starts[r + 1] = keys.size();
     }
     auto key = [&keys, &starts](size_t r) {

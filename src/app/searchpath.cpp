@@ -1,25 +1,12 @@
 #include "app/searchpath.h"
+#include "platform/asciicase.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 std::vector<std::string> SearchPathList;
 
-namespace {
-
-// Paths are bytes: only ASCII letters fold, so names in other scripts keep
-// their exact bytes.
-std::string upperAscii(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return result;
-}
-
-} // namespace
+namespace {} // namespace
 
 std::vector<std::string> SplitSearchPath(std::string_view path)
 {

@@ -4,6 +4,7 @@
 #include "app/gridmodel.h"
 #include "app/stamps.h"
 #include "app/texthelpers.h"
+#include "platform/asciicase.h"
 #include "platform/dirlist.h"
 #include "platform/namepattern.h"
 
@@ -12,19 +13,6 @@
 
 namespace {
 
-char foldAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// ASCII letters folded, then bytes in order; equal names keep their order.
-bool lessWithoutCase(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(foldAscii(x)) < static_cast<unsigned char>(foldAscii(y));
-    });
-}
-
 std::vector<std::string> sortedNames(const std::string& folder, const NamePattern& pattern, int mask, int wanted)
 {
     std::vector<std::string> names;
@@ -32,7 +20,9 @@ std::vector<std::string> sortedNames(const std::string& folder, const NamePatter
         if ((entry.attr & faDirectory) == wanted)
             names.push_back(entry.name);
     });
-    std::stable_sort(names.begin(), names.end(), lessWithoutCase);
+    // Equal names keep their listing order.
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return lessWithoutCase(a, b); });
     return names;
 }
 

@@ -1,5 +1,6 @@
 #include "browsepaths.h"
 
+#include "platform/asciicase.h"
 #include "platform/drives.h"
 #include "platform/fsentry.h"
 
@@ -32,11 +33,6 @@ bool isHostFolder(const std::string& folder)
             return true;
     // "/lib", "/lib32", "/lib64", "/libx32" ...: every top-level "lib" folder.
     return folder.rfind("/lib", 0) == 0 && folder.find(kPathDelim, 1) == std::string::npos;
-}
-
-char foldAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 } // namespace
@@ -123,10 +119,5 @@ bool HasWildcard(std::string_view name)
 
 bool SameNameWithoutCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i]))
-            return false;
-    return true;
+    return equalWithoutCase(a, b);
 }

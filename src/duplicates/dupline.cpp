@@ -1,5 +1,6 @@
 #include "dupline.h"
 
+#include "platform/asciicase.h"
 #include "platform/fsentry.h"
 
 #include <algorithm>
@@ -75,11 +76,6 @@ template <size_t N> int splitFields(std::string_view line, std::array<std::strin
     return static_cast<int>(n);
 }
 
-char upperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-}
-
 } // namespace
 
 void formatDupLine(std::string& out, const FileTexts& file, int criterion)
@@ -127,8 +123,7 @@ bool sameMatchKey(const MatchKey& a, const MatchKey& b)
     for (size_t i = 0; i < static_cast<size_t>(a.count); ++i) {
         const std::string_view x = a.fields[i];
         const std::string_view y = b.fields[i];
-        if (x.size() != y.size() ||
-            !std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) { return upperAscii(p) == upperAscii(q); }))
+        if (!equalWithoutCase(x, y))
             return false;
     }
     return true;

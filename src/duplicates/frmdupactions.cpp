@@ -17,6 +17,7 @@
 #include "widgets/dialogs.h"
 #include "widgets/drivechecklist.h"
 #include "widgets/messages.h"
+#include "widgets/qttext.h"
 #include "widgets/reports.h"
 #include "widgets/stringgrid.h"
 #include "widgets/waitcursor.h"
@@ -276,7 +277,7 @@ void TfrmDup::btClipClick()
             text += "\r\n";
         text += scan_->resultLine(i);
     }
-    QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QGuiApplication::clipboard()->setText(toQt(text));
 }
 
 void TfrmDup::Run1Click()

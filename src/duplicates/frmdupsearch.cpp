@@ -8,6 +8,7 @@
 #include "platform/drives.h"
 #include "widgets/drivechecklist.h"
 #include "widgets/messages.h"
+#include "widgets/qttext.h"
 #include "widgets/stringgrid.h"
 
 #include <QApplication>
@@ -139,7 +140,7 @@ void TfrmDup::ScanAllDrives()
             MessageService::show(BoxKind::Error, BoxButtons::Ok, "Can't open drive " + entry);
     }
     if (!scanFolder_.empty())
-        pnlSel->setText(QString::fromUtf8(scanFolder_.data(), static_cast<qsizetype>(scanFolder_.size())));
+        pnlSel->setText(toQt(scanFolder_));
     if (scan_->listFull())
         ShowWarningBox(DupScan::kListFullText);
 }
@@ -147,7 +148,7 @@ void TfrmDup::ScanAllDrives()
 void TfrmDup::pump()
 {
     if (!pumpClock_.isValid() || pumpClock_.elapsed() >= kPumpIntervalMs) {
-        pnlSel->setText(QString::fromUtf8(scanFolder_.data(), static_cast<qsizetype>(scanFolder_.size())));
+        pnlSel->setText(toQt(scanFolder_));
         QCoreApplication::processEvents();
         pumpClock_.start();
     }

@@ -6,6 +6,7 @@
 #include "platform/fileops.h"
 #include "widgets/dialogs.h"
 #include "widgets/messages.h"
+#include "widgets/qttext.h"
 #include "widgets/reports.h"
 #include "widgets/winplace.h"
 
@@ -24,11 +25,6 @@ constexpr int kPanelLeft = 56;
 constexpr int kValueLeft = 120;
 constexpr int kRow = 18;
 constexpr int kButtonHeight = 28;
-
-QString fromBytes(const std::string& s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 } // namespace
 
@@ -143,7 +139,7 @@ void TfrmDetails::FormShow()
         QStringList lines;
         int widest = 0;
         for (const std::string& line : details_.versionLines) {
-            lines << fromBytes(line);
+            lines << toQt(line);
             widest =
                 std::max(widest, Memo1->fontMetrics().horizontalAdvance(lines.back().section(QLatin1Char('\t'), 0, 0)));
         }
@@ -151,14 +147,14 @@ void TfrmDetails::FormShow()
         Memo1->setTabStopDistance(widest + 8);
         Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     }
-    lblFileType->setText(fromBytes(details_.fileType));
-    lblFileName->setText(fromBytes(details_.fileName));
-    lblSizeBytes->setText(fromBytes(details_.sizeBytes));
-    lblSizeK->setText(fromBytes(details_.sizeK));
-    lblAccess->setText(fromBytes(details_.access));
-    lblCreate->setText(fromBytes(details_.create));
-    lblModify->setText(fromBytes(details_.modify));
-    lblAttributes->setText(fromBytes(details_.attributes));
+    lblFileType->setText(toQt(details_.fileType));
+    lblFileName->setText(toQt(details_.fileName));
+    lblSizeBytes->setText(toQt(details_.sizeBytes));
+    lblSizeK->setText(toQt(details_.sizeK));
+    lblAccess->setText(toQt(details_.access));
+    lblCreate->setText(toQt(details_.create));
+    lblModify->setText(toQt(details_.modify));
+    lblAttributes->setText(toQt(details_.attributes));
 }
 
 void TfrmDetails::btLaunchClick()

@@ -9,6 +9,7 @@
 #include "widgets/fileviewer.h"
 #include "widgets/messages.h"
 #include "widgets/printerservice.h"
+#include "widgets/qttext.h"
 #include "widgets/textprinter.h"
 #include "widgets/waitcursor.h"
 #include "widgets/winplace.h"
@@ -50,11 +51,6 @@ std::optional<std::int64_t> wholeNumber(std::string_view text)
     if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
-}
-
-QString fromBytes(const std::string& s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 // A temporary file that is removed when it goes out of scope.
@@ -253,7 +249,7 @@ void TfrmView::showEvent(QShowEvent* event)
 void TfrmView::FormShow()
 {
     Viewer1->openFile(FileName);
-    setWindowTitle(QStringLiteral("View File : ") + fromBytes(FileName));
+    setWindowTitle(QStringLiteral("View File : ") + toQt(FileName));
     Search1Click();
     Clipboard1Click();
     TWinPlace::viewer().restore(this);
@@ -307,10 +303,9 @@ void TfrmView::Viewer1ShowStatus()
     const TextPos caret = Viewer1->caret();
     sections_[0]->setText(QStringLiteral("%1:%2").arg(caret.line + 1).arg(caret.column + 1).leftJustified(8));
     const auto count = Viewer1->lineCount();
-    sections_[1]->setText(QStringLiteral("Total: ") +
-                          (count ? fromBytes(FormatThousands(*count)) : QStringLiteral("?")));
+    sections_[1]->setText(QStringLiteral("Total: ") + (count ? toQt(FormatThousands(*count)) : QStringLiteral("?")));
     sections_[2]->setText(QStringLiteral("Top: ") + QString::number(Viewer1->topLine() + 1).leftJustified(5));
-    sections_[3]->setText(QStringLiteral("Bytes: ") + fromBytes(FormatThousands(Viewer1->fileSize())));
+    sections_[3]->setText(QStringLiteral("Bytes: ") + toQt(FormatThousands(Viewer1->fileSize())));
     Clipboard1Click();
 }
 
@@ -339,7 +334,7 @@ void TfrmView::Open1Click()
     if (!path)
         return;
     Viewer1->openFile(*path);
-    setWindowTitle(QStringLiteral("View File : ") + fromBytes(*path));
+    setWindowTitle(QStringLiteral("View File : ") + toQt(*path));
     Search1Click();
     Clipboard1Click();
 }

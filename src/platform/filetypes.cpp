@@ -1,4 +1,5 @@
 #include "filetypes.h"
+#include "asciicase.h"
 
 #include <QMimeDatabase>
 #include <QMimeType>
@@ -6,30 +7,6 @@
 #include <unordered_map>
 
 namespace {
-
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-char upperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string lowerAscii(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) { return lowerAscii(c); });
-    return out;
-}
-
-bool lessWithoutCase(const std::string& a, const std::string& b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(upperAscii(x)) < static_cast<unsigned char>(upperAscii(y));
-    });
-}
 
 FileTypeInfo queryDatabase(const std::string& ext)
 {
@@ -80,7 +57,8 @@ const std::vector<std::string>& FileTypes::registeredExtensions()
             for (const QString& glob : type.globPatterns())
                 if (isPlainExtensionGlob(glob))
                     found.push_back(lowerAscii(glob.mid(1).toStdString()));
-        std::sort(found.begin(), found.end(), lessWithoutCase);
+        std::sort(found.begin(), found.end(),
+                  [](const std::string& a, const std::string& b) { return lessWithoutCase(a, b); });
         found.erase(std::unique(found.begin(), found.end()), found.end());
         return found;
     }();

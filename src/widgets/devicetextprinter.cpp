@@ -1,4 +1,5 @@
 #include "devicetextprinter.h"
+#include "qttext.h"
 
 #include <QFontMetrics>
 #include <QPrinter>
@@ -45,7 +46,7 @@ bool DeviceTextPrinter::writeLine(std::string_view line)
     const int pageHeight = printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
     if (pageUsed_ && y_ + lineHeight_ > pageHeight && !newPage())
         return false;
-    painter_->drawText(0, y_ + ascent_, QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+    painter_->drawText(0, y_ + ascent_, toQt(line));
     y_ += lineHeight_;
     pageUsed_ = true;
     return true;

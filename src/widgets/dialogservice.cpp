@@ -1,6 +1,7 @@
 #include "dialogservice.h"
 
 #include "printerservice.h"
+#include "qttext.h"
 #include "scriptedui.h"
 
 #include <QFile>
@@ -12,11 +13,6 @@
 #include <deque>
 
 namespace {
-
-QString toQt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct Scripts {
     std::deque<std::optional<std::string>> input;

@@ -1,6 +1,7 @@
 #include "gridcelldelegate.h"
 
 #include "markpicture.h"
+#include "qttext.h"
 #include "stringgrid.h"
 
 #include <QPainter>
@@ -49,7 +50,6 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const std::string_view cell = grid_.model().cell(col, row);
     painter->setPen(text);
     painter->setFont(option.font);
-    painter->drawText(textRect, static_cast<int>(align | Qt::AlignTop | Qt::TextSingleLine),
-                      QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size())));
+    painter->drawText(textRect, static_cast<int>(align | Qt::AlignTop | Qt::TextSingleLine), toQt(cell));
     painter->restore();
 }

@@ -1,15 +1,9 @@
 #include "gridtablemodel.h"
 
 #include "app/gridmodel.h"
+#include "qttext.h"
 
 #include <algorithm>
-
-namespace {
-QString toQt(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-} // namespace
 
 GridTableModel::GridTableModel(GridModel& grid, HeaderAlignment headerAlignment, QObject* parent)
     : QAbstractTableModel(parent), grid_(grid), headerAlignment_(std::move(headerAlignment)),

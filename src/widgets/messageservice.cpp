@@ -1,5 +1,6 @@
 #include "messageservice.h"
 
+#include "qttext.h"
 #include "scriptedui.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ Answer showReal(BoxKind kind, BoxButtons buttons, std::string_view text)
     box.setWindowTitle(QString::fromStdString(MessageService::caption(kind)));
     box.setIcon(iconOf(kind));
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    box.setText(toQt(text));
     switch (buttons) {
     case BoxButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
