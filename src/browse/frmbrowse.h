@@ -14,8 +14,8 @@
 // (browseFolder) and at a file (browseFile, or setFolder and then
 // applyFileName before exec()).
 
+#include "app/markedfiles.h"
 #include "browsesort.h"
-#include "markedfiles.h"
 
 #include "platform/fsentry.h"
 

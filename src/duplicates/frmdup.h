@@ -8,6 +8,7 @@
 // them through TfrmReallyDelete, sorts the hogs, prints or copies the list and
 // runs a file. The launcher shows the window with exec() and frees it after.
 
+#include "app/markedfiles.h"
 #include "platform/fsentry.h"
 
 #include <QDialog>
@@ -49,9 +50,9 @@ public:
     const StringGrid& resultGrid() const { return *grid; }
 
     // The marked files: full paths in marking order, their count and bytes.
-    const std::vector<std::string>& markedFiles() const { return lbDeleted; }
-    int markedCount() const { return markedCount_; }
-    FileSize markedBytes() const { return markedBytes_; }
+    const std::vector<std::string>& markedFiles() const { return lbDeleted.paths(); }
+    int markedCount() const { return lbDeleted.count(); }
+    FileSize markedBytes() const { return lbDeleted.bytes(); }
 
     // Whether the next sort by the key runs largest (or latest, or Z) first.
     // The directions belong to the program run, not to one window.
@@ -185,9 +186,7 @@ private:
     static std::array<bool, 5> sortDescending_;
 
     // Marks.
-    std::vector<std::string> lbDeleted;
-    int markedCount_ = 0;
-    FileSize markedBytes_ = 0;
+    MarkedFiles lbDeleted; // the marked files, their count and bytes
 
     bool shown_ = false;
     int topPanelHeight_ = 0; // as shown, for "Restore top panel"

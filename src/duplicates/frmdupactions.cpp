@@ -81,22 +81,12 @@ void TfrmDup::toggleMark(int row)
     const std::string path = rowPath(row);
     const bool marking = !grid->marked(markColumn(), row);
     grid->setMarked(markColumn(), row, marking);
-    DirEntry entry;
-    if (existingFile(path, entry)) {
-        markedCount_ += marking ? 1 : -1;
-        markedBytes_ += marking ? entry.size : -entry.size;
-    }
-    if (marking) {
-        lbDeleted.push_back(path);
-    } else if (const auto it = std::find(lbDeleted.begin(), lbDeleted.end(), path); it != lbDeleted.end()) {
-        lbDeleted.erase(it);
-    }
+    lbDeleted.toggle(path, marking);
 }
 
 void TfrmDup::showMarkedStatus()
 {
-    pnlSel->setText(
-        QString::fromStdString(std::to_string(markedCount_) + " files " + FormatThousands(markedBytes_) + " bytes"));
+    pnlSel->setText(toQt(lbDeleted.totalsText()));
 }
 
 void TfrmDup::deleteOneFile(int row)
@@ -105,7 +95,7 @@ void TfrmDup::deleteOneFile(int row)
         return;
     toggleMark(row);
     showMarkedStatus();
-    btDelete->setEnabled(markedCount_ > 0);
+    btDelete->setEnabled(lbDeleted.count() > 0);
 }
 
 void TfrmDup::MarkThisFile(int row)
@@ -115,8 +105,6 @@ void TfrmDup::MarkThisFile(int row)
 
 void TfrmDup::clearAllMarks()
 {
-    markedCount_ = 0;
-    markedBytes_ = 0;
     lbDeleted.clear();
     grid->model().clearMarks();
     grid->refresh();
@@ -166,11 +154,11 @@ void TfrmDup::Unmarkall1Click()
 // for another try.
 void TfrmDup::btDeleteClick()
 {
-    if (markedCount_ < 1)
+    if (lbDeleted.count() < 1)
         return;
     TfrmReallyDelete dialog(this);
-    dialog.addFiles(lbDeleted);
-    dialog.PotentialSavings = markedBytes_;
+    dialog.addFiles(lbDeleted.paths());
+    dialog.PotentialSavings = lbDeleted.bytes();
     if (dialog.exec() == QDialog::Rejected)
         return;
     accept();

@@ -1,7 +1,7 @@
+#include "app/markedfiles.h"
 #include "browse/browselisting.h"
 #include "browse/browsepaths.h"
 #include "browse/browsesort.h"
-#include "browse/markedfiles.h"
 
 #include "app/filehelpers.h"
 #include "app/gridmodel.h"

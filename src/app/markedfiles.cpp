@@ -1,7 +1,7 @@
 #include "markedfiles.h"
 
-#include "app/texthelpers.h"
 #include "platform/dirlist.h"
+#include "texthelpers.h"
 
 #include <algorithm>
 
@@ -25,7 +25,12 @@ void MarkedFiles::clear()
     bytes_ = 0;
 }
 
+std::string MarkedFiles::totalsText() const
+{
+    return std::to_string(count_) + " files " + FormatThousands(bytes_) + " bytes";
+}
+
 std::string MarkedFiles::statusText() const
 {
-    return "Marked for deletion: " + std::to_string(count_) + " files " + FormatThousands(bytes_) + " bytes";
+    return "Marked for deletion: " + totalsText();
 }

@@ -19,6 +19,8 @@ public:
     int count() const { return count_; }
     FileSize bytes() const { return bytes_; }
 
+    // "2 files 1,234 bytes"
+    std::string totalsText() const;
     // "Marked for deletion: 2 files 1,234 bytes"
     std::string statusText() const;
 
