@@ -2,7 +2,7 @@
 // summed the way the calculator does it (reading in blocks) against summing
 // it through a fresh memory mapping and against reading it alone.
 
-#include "app/readonlyfile.h"
+#include "core/readonlyfile.h"
 #include "duplicates/crc32calc.h"
 #include "duplicates/filemapping.h"
 

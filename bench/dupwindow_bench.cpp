@@ -8,7 +8,7 @@
 // make_tree.py with 1,000,000 files in 50,000 folders) and KELVANE_CLI (the
 // command to compare with; default the one of this build).
 
-#include "app/duplicatemode.h"
+#include "core/duplicatemode.h"
 #include "duplicates/frmdup.h"
 #include "platform/regional.h"
 #include "widgets/drivechecklist.h"

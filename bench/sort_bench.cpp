@@ -2,9 +2,9 @@
 // folders that share long prefixes, sizes with thousands separators and
 // short dates, with many equal keys as real results have.
 
-#include "app/gridmodel.h"
-#include "app/gridsort.h"
-#include "app/texthelpers.h"
+#include "core/gridmodel.h"
+#include "core/gridsort.h"
+#include "core/texthelpers.h"
 #include "platform/regional.h"
 
 #include <benchmark/benchmark.h>

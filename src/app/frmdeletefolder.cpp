@@ -1,8 +1,8 @@
 #include "app/frmdeletefolder.h"
 
 #include "app/frmdeldirectory.h"
-#include "app/settingsfile.h"
-#include "app/texthelpers.h"
+#include "core/settingsfile.h"
+#include "core/texthelpers.h"
 #include "platform/fileops.h"
 #include "widgets/messages.h"
 

@@ -4,7 +4,7 @@
 // whole sequence for removing a folder that the browser and the folder hogs
 // window run (ask with TfrmDelDirectory, remove, report, count).
 
-#include "app/deletefoldertree.h"
+#include "core/deletefoldertree.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 #include "app/frmmain.h"
 
-#include "app/duplicatemode.h"
+#include "core/duplicatemode.h"
 #include "app/frmabout.h"
 #include "app/frmhelp.h"
-#include "app/searchpath.h"
+#include "core/searchpath.h"
 #include "browse/frmbrowse.h"
 #include "duplicates/frmdup.h"
 #include "widgets/hints.h"

@@ -1,8 +1,8 @@
 #include "app/frmreallydelete.h"
 
 #include "app/frmdeletefolder.h"
-#include "app/recycle.h"
-#include "app/texthelpers.h"
+#include "core/recycle.h"
+#include "core/texthelpers.h"
 #include "platform/asciicase.h"
 #include "platform/dirlist.h"
 #include "platform/fileops.h"

@@ -1,9 +1,9 @@
 #include "browselisting.h"
 
-#include "app/filehelpers.h"
-#include "app/gridmodel.h"
-#include "app/stamps.h"
-#include "app/texthelpers.h"
+#include "core/filehelpers.h"
+#include "core/gridmodel.h"
+#include "core/stamps.h"
+#include "core/texthelpers.h"
 #include "platform/asciicase.h"
 #include "platform/dirlist.h"
 #include "platform/namepattern.h"

@@ -2,8 +2,8 @@
 
 #include "browselisting.h"
 
-#include "app/gridmodel.h"
-#include "app/gridsort.h"
+#include "core/gridmodel.h"
+#include "core/gridsort.h"
 
 BrowseSortDirections& BrowseSortDirections::program()
 {

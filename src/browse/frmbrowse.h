@@ -14,7 +14,7 @@
 // (browseFolder) and at a file (browseFile, or setFolder and then
 // applyFileName before exec()).
 
-#include "app/markedfiles.h"
+#include "core/markedfiles.h"
 #include "browsesort.h"
 
 #include "platform/fsentry.h"

@@ -9,7 +9,7 @@
 #include "app/frmdeldirectory.h"
 #include "app/frmdeletefolder.h"
 #include "app/frmreallydelete.h"
-#include "app/texthelpers.h"
+#include "core/texthelpers.h"
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
 #include "platform/dirlist.h"

@@ -7,8 +7,8 @@
 #include "browsepaths.h"
 #include "frmwildcard.h"
 
-#include "app/filehelpers.h"
-#include "app/texthelpers.h"
+#include "core/filehelpers.h"
+#include "core/texthelpers.h"
 #include "platform/dirlist.h"
 #include "platform/drives.h"
 #include "widgets/stringgrid.h"

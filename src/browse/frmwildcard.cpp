@@ -1,6 +1,6 @@
 #include "frmwildcard.h"
 
-#include "app/filehelpers.h"
+#include "core/filehelpers.h"
 #include "widgets/stringgrid.h"
 #include "widgets/winplace.h"
 

@@ -2,7 +2,7 @@
 
 #include "clicommand.h"
 
-#include "app/readonlyfile.h"
+#include "core/readonlyfile.h"
 #include "duplicates/crc32calc.h"
 
 #include <cstdio>

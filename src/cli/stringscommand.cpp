@@ -3,7 +3,7 @@
 
 #include "clicommand.h"
 
-#include "app/extractstrings.h"
+#include "core/extractstrings.h"
 
 #include <cstdio>
 #include <stdexcept>

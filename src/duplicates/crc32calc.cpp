@@ -1,6 +1,6 @@
 #include "crc32calc.h"
 
-#include "app/readonlyfile.h"
+#include "core/readonlyfile.h"
 #include "filemapping.h"
 
 #include <array>

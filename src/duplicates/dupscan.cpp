@@ -1,10 +1,10 @@
 #include "dupscan.h"
 
-#include "app/filehelpers.h"
-#include "app/gridmodel.h"
-#include "app/gridsort.h"
-#include "app/stamps.h"
-#include "app/texthelpers.h"
+#include "core/filehelpers.h"
+#include "core/gridmodel.h"
+#include "core/gridsort.h"
+#include "core/stamps.h"
+#include "core/texthelpers.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,7 +8,7 @@
 // results and shows the boxes.
 
 #include "dupline.h"
-#include "folderreader.h"
+#include "core/folderreader.h"
 #include "linestore.h"
 
 #include "platform/fsentry.h"

@@ -1,6 +1,6 @@
 #include "filemapping.h"
 
-#include "app/readonlyfile.h"
+#include "core/readonlyfile.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>

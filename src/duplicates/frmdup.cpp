@@ -4,8 +4,8 @@
 
 #include "dupscan.h"
 
-#include "app/duplicatemode.h"
-#include "app/filehelpers.h"
+#include "core/duplicatemode.h"
+#include "core/filehelpers.h"
 #include "platform/profilefile.h"
 #include "widgets/drivechecklist.h"
 #include "widgets/messages.h"

@@ -8,7 +8,7 @@
 // them through TfrmReallyDelete, sorts the hogs, prints or copies the list and
 // runs a file. The launcher shows the window with exec() and frees it after.
 
-#include "app/markedfiles.h"
+#include "core/markedfiles.h"
 #include "platform/fsentry.h"
 
 #include <QDialog>

@@ -7,8 +7,8 @@
 #include "dupscan.h"
 
 #include "app/frmreallydelete.h"
-#include "app/gridsort.h"
-#include "app/texthelpers.h"
+#include "core/gridsort.h"
+#include "core/texthelpers.h"
 #include "browse/frmbrowse.h"
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"

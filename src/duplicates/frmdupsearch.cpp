@@ -4,7 +4,7 @@
 
 #include "dupscan.h"
 
-#include "app/filehelpers.h"
+#include "core/filehelpers.h"
 #include "platform/drives.h"
 #include "widgets/drivechecklist.h"
 #include "widgets/messages.h"

@@ -2,9 +2,9 @@
 
 #include "versionlines.h"
 
-#include "app/filehelpers.h"
-#include "app/stamps.h"
-#include "app/texthelpers.h"
+#include "core/filehelpers.h"
+#include "core/stamps.h"
+#include "core/texthelpers.h"
 #include "platform/dirlist.h"
 #include "platform/drives.h"
 

@@ -2,8 +2,8 @@
 
 #include "frmfinddlg.h"
 
-#include "app/extractstrings.h"
-#include "app/texthelpers.h"
+#include "core/extractstrings.h"
+#include "core/texthelpers.h"
 #include "platform/profilefile.h"
 #include "widgets/dialogs.h"
 #include "widgets/fileviewer.h"

@@ -1,6 +1,6 @@
 #include "drivechecklist.h"
 
-#include "app/filehelpers.h"
+#include "core/filehelpers.h"
 
 DriveCheckList::DriveCheckList(QWidget* parent) : QListWidget(parent)
 {

@@ -1,6 +1,6 @@
 #include "gridtablemodel.h"
 
-#include "app/gridmodel.h"
+#include "core/gridmodel.h"
 #include "qttext.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "textprinter.h"
 #include "waitcursor.h"
 
-#include "app/gridmodel.h"
+#include "core/gridmodel.h"
 #include "platform/clock.h"
 #include "platform/regional.h"
 

@@ -12,7 +12,7 @@
 // exactly the point of its mouse-down, so dragging a column border never
 // counts as a click on the header.
 
-#include "app/gridmodel.h"
+#include "core/gridmodel.h"
 #include "cellstyle.h"
 
 #include <QTableView>

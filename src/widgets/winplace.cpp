@@ -1,7 +1,7 @@
 #include "winplace.h"
 
-#include "app/settingsfile.h"
-#include "app/winplacement.h"
+#include "core/settingsfile.h"
+#include "core/winplacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

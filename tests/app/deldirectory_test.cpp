@@ -1,7 +1,7 @@
 #include "app/frmdeldirectory.h"
 #include "app/frmdeletefolder.h"
 
-#include "app/settingsfile.h"
+#include "core/settingsfile.h"
 #include "platform/profilefile.h"
 #include "support/tempdir.h"
 #include "widgets/messageservice.h"

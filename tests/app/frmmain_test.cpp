@@ -1,4 +1,4 @@
-#include "app/duplicatemode.h"
+#include "core/duplicatemode.h"
 #include "app/frmabout.h"
 #include "app/frmhelp.h"
 #include "app/frmmain.h"

@@ -1,6 +1,6 @@
 #include "app/frmreallydelete.h"
 
-#include "app/settingsfile.h"
+#include "core/settingsfile.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/profilefile.h"

@@ -1,10 +1,10 @@
-#include "app/markedfiles.h"
+#include "core/markedfiles.h"
 #include "browse/browselisting.h"
 #include "browse/browsepaths.h"
 #include "browse/browsesort.h"
 
-#include "app/filehelpers.h"
-#include "app/gridmodel.h"
+#include "core/filehelpers.h"
+#include "core/gridmodel.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 

@@ -4,11 +4,11 @@
 #include "browse/frmbrowse.h"
 #include "browse/frmwildcard.h"
 
-#include "app/duplicatemode.h"
+#include "core/duplicatemode.h"
 #include "app/frmdeldirectory.h"
 #include "app/frmmain.h"
 #include "app/frmreallydelete.h"
-#include "app/settingsfile.h"
+#include "core/settingsfile.h"
 #include "browse/browselisting.h"
 #include "duplicates/frmdup.h"
 #include "inspect/frmdetails.h"

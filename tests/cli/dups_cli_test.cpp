@@ -1,6 +1,6 @@
 // kelvane-cli dups and hogs, run as a user runs them.
 
-#include "app/filehelpers.h"
+#include "core/filehelpers.h"
 #include "support/tempdir.h"
 
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "app/readonlyfile.h"
+#include "core/readonlyfile.h"
 #include "duplicates/crc32calc.h"
 #include "duplicates/filemapping.h"
 #include "support/tempdir.h"

@@ -1,9 +1,9 @@
 #include "duplicates/dupscan.h"
-#include "duplicates/folderreader.h"
+#include "core/folderreader.h"
 
-#include "app/filehelpers.h"
-#include "app/gridmodel.h"
-#include "app/texthelpers.h"
+#include "core/filehelpers.h"
+#include "core/gridmodel.h"
+#include "core/texthelpers.h"
 #include "platform/dirlist.h"
 #include "support/tempdir.h"
 

@@ -6,7 +6,7 @@
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
 
-#include "app/duplicatemode.h"
+#include "core/duplicatemode.h"
 #include "app/frmmain.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"

@@ -4,8 +4,8 @@
 #include "pefixture.h"
 #include "support/tempdir.h"
 
-#include "app/filehelpers.h"
-#include "app/stamps.h"
+#include "core/filehelpers.h"
+#include "core/stamps.h"
 #include "inspect/detailsreport.h"
 #include "inspect/versionlines.h"
 #include "platform/clock.h"

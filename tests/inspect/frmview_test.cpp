@@ -4,8 +4,8 @@
 
 #include "support/tempdir.h"
 
-#include "app/settingsfile.h"
-#include "app/winplacement.h"
+#include "core/settingsfile.h"
+#include "core/winplacement.h"
 #include "inspect/frmfinddlg.h"
 #include "inspect/frmview.h"
 #include "widgets/dialogservice.h"

@@ -1,6 +1,6 @@
 #include "widgets/winplace.h"
 
-#include "app/settingsfile.h"
+#include "core/settingsfile.h"
 #include "platform/profilefile.h"
 #include "support/tempdir.h"
 

@@ -1,4 +1,4 @@
-#include "app/filehelpers.h"
+#include "core/filehelpers.h"
 
 #include "platform/filetypes.h"
 #include "support/scopedenv.h"

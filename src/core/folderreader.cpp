@@ -1,6 +1,6 @@
 #include "folderreader.h"
 
-#include "app/texthelpers.h"
+#include "core/texthelpers.h"
 #include "platform/dirlist.h"
 
 #include <algorithm>

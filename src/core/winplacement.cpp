@@ -1,6 +1,6 @@
 #include "winplacement.h"
 
-#include "app/settingsfile.h"
+#include "core/settingsfile.h"
 #include "platform/profilefile.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "app/settingsfile.h"
+#include "core/settingsfile.h"
 
-#include "app/filehelpers.h"
-#include "app/winplacement.h"
+#include "core/filehelpers.h"
+#include "core/winplacement.h"
 #include "platform/clock.h"
 #include "platform/profilefile.h"
 #include "support/filesizelimit.h"

@@ -1,4 +1,4 @@
-#include "app/deletefoldertree.h"
+#include "core/deletefoldertree.h"
 
 #include "support/tempdir.h"
 

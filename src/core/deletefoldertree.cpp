@@ -1,8 +1,8 @@
-#include "app/deletefoldertree.h"
+#include "core/deletefoldertree.h"
 
-#include "app/filehelpers.h"
-#include "app/recycle.h"
-#include "app/texthelpers.h"
+#include "core/filehelpers.h"
+#include "core/recycle.h"
+#include "core/texthelpers.h"
 #include "platform/dirlist.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "settingsfile.h"
 
-#include "app/filehelpers.h"
+#include "core/filehelpers.h"
 #include "platform/clock.h"
 #include "platform/profilefile.h"
 

@@ -1,6 +1,6 @@
-#include "app/gridmodel.h"
-#include "app/gridsort.h"
-#include "app/texthelpers.h"
+#include "core/gridmodel.h"
+#include "core/gridsort.h"
+#include "core/texthelpers.h"
 #include "platform/regional.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "app/recycle.h"
+#include "core/recycle.h"
 
 #include "platform/fileops.h"
 

@@ -1,4 +1,4 @@
-#include "app/stamps.h"
+#include "core/stamps.h"
 #include "platform/regional.h"
 
 #include <cstdlib>

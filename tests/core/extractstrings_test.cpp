@@ -1,4 +1,4 @@
-#include "app/extractstrings.h"
+#include "core/extractstrings.h"
 #include "support/tempdir.h"
 
 #include <filesystem>

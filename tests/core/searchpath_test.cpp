@@ -1,4 +1,4 @@
-#include "app/searchpath.h"
+#include "core/searchpath.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

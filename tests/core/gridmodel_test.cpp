@@ -1,4 +1,4 @@
-#include "app/gridmodel.h"
+#include "core/gridmodel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,0 @@
-#include "app/duplicatemode.h"
-
-bool DuplicateMode = false;

@@ -1,0 +1,3 @@
+#include "core/duplicatemode.h"
+
+bool DuplicateMode = false;
