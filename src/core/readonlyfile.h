@@ -8,7 +8,9 @@
 class ReadOnlyFile {
 public:
     // Check isOpen(): a file that cannot be opened leaves the object closed.
-    explicit ReadOnlyFile(const std::string& path);
+    // With regularOnly, only a regular file opens, and a symbolic link in
+    // the path's last part is not followed.
+    explicit ReadOnlyFile(const std::string& path, bool regularOnly = false);
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;

@@ -18,6 +18,15 @@ std::string JoinPath(std::string_view folder, std::string_view name)
     return out;
 }
 
+std::string ControlsAsQuestionMarks(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = '?';
+    return out;
+}
+
 int StrToIntOrZero(std::string_view text)
 {
     size_t i = 0;

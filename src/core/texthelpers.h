@@ -14,6 +14,9 @@ int StrToIntOrZero(std::string_view text);
 // Decimal with the regional thousands separator, no decimals: 1234567 ->
 // "1,234,567", -1500 -> "-1,500".
 std::string FormatThousands(std::int64_t value);
+// The text with every control character (below 32, or 127) as "?", so that
+// a name holding a TAB or a line break reads as one line in one field.
+std::string ControlsAsQuestionMarks(std::string_view text);
 // Empty, or only backspace, line feed, carriage return and space.
 bool IsBlank(std::string_view text);
 // The n-th TAB-separated field (from 1), blanks and control characters

@@ -258,7 +258,7 @@ void TCRC32Calc::setBufferSize(int bytes)
         bufferSize_ = bytes;
 }
 
-std::uint32_t TCRC32Calc::calculate(const ReadOnlyFile* stream)
+std::uint32_t TCRC32Calc::calculate(const ReadOnlyFile* stream, const std::function<bool()>& betweenBlocks)
 {
     if (busy_.exchange(true))
         throwBusy();
@@ -286,6 +286,8 @@ std::uint32_t TCRC32Calc::calculate(const ReadOnlyFile* stream)
             break;
         c = updateRunning(c, block.get(), static_cast<size_t>(got));
         offset += got;
+        if (betweenBlocks && !betweenBlocks())
+            throw ECRC32CalcAborted("CRC calculation aborted");
     }
     return ~c;
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 class ReadOnlyFile;
@@ -17,13 +18,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised when the caller's progress callback abandons a calculation.
+class ECRC32CalcAborted : public ECRC32CalcError {
+public:
+    using ECRC32CalcError::ECRC32CalcError;
+};
+
 class TCRC32Calc {
 public:
     // The CRC-32 of the whole open file. Throws ECRC32CalcError("CRC Calc is
     // Busy") while another calculation runs, and the EFileMappingError of
     // TFileMapping for a file it would refuse (an empty file gives "Could
     // not create file mapping object"). Not busy afterwards in every case.
-    std::uint32_t calculate(const ReadOnlyFile* stream);
+    // betweenBlocks, when given, is called after each block read, so that a
+    // window can answer during a long file; when it returns false the
+    // calculation stops with ECRC32CalcAborted.
+    std::uint32_t calculate(const ReadOnlyFile* stream, const std::function<bool()>& betweenBlocks = {});
 
     bool busy() const { return busy_; }
 

@@ -1,21 +1,14 @@
 #include "core/extractstrings.h"
+#include "support/clirun.h"
 #include "support/tempdir.h"
 
-#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
 
 std::string readAll(const std::string& path)
 {
@@ -25,36 +18,9 @@ std::string readAll(const std::string& path)
     return s.str();
 }
 
-// Runs kelvane-cli with the arguments as given (bytes, no shell between).
 RunResult runCli(const std::vector<std::string>& args)
 {
-    TempDir io;
-    const std::string outPath = io / "out";
-    const std::string errPath = io / "err";
-    std::vector<char*> argv;
-    std::string program = KELVANE_CLI;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (auto& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        ::execv(argv[0], argv.data());
-        _exit(127);
-    }
-    RunResult r;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readAll(outPath);
-    r.err = readAll(errPath);
-    return r;
+    return runProgram(KELVANE_CLI, args);
 }
 
 } // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// Runs a program (the command-line tool, in tests) with arguments passed as
+// bytes, no shell between, and keeps its exit status and both outputs.
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+    int status = -1; // the exit status, -1 when it did not exit normally
+    std::string out, err;
+};
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args);
