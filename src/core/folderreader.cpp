@@ -37,8 +37,15 @@ bool FolderReader::EarliestFirst::operator()(const NodePtr& a, const NodePtr& b)
     return b->place < a->place; // priority_queue puts the "largest" on top
 }
 
-FolderReader::FolderReader(std::string root, dev_t device, Filter filter, size_t readAhead)
-    : device_(device), filter_(std::move(filter)), readAhead_(readAhead)
+std::string FolderReader::rootName(std::string root)
+{
+    while (root.size() > 1 && root.back() == kPathDelim)
+        root.pop_back();
+    return root;
+}
+
+FolderReader::FolderReader(std::string root, dev_t device, Filter filter, int fileMask, size_t readAhead)
+    : device_(device), filter_(std::move(filter)), listMask_(faDirectory | fileMask), readAhead_(readAhead)
 {
     root_ = std::make_shared<Node>();
     root_->path = std::move(root);
@@ -87,10 +94,13 @@ void FolderReader::read(Node& node) const
 {
     Listing& listing = node.listing;
     listing.folder = node.path;
-    listing.opened = listDirectory(node.path, everyName(), faDirectory, [&](const DirEntry& e) {
-        if (e.device != device_) // another file system is another drive
-            return;
+    listing.opened = listDirectory(node.path, everyName(), listMask_, [&](const DirEntry& e) {
         const bool isFolder = (e.attr & faDirectory) != 0;
+        if (e.device != device_ || (isFolder && (e.attr & faHidden) != 0)) {
+            // Another file system is another drive; hidden folders stay shut.
+            listing.foldersPassedBy += isFolder ? 1 : 0;
+            return;
+        }
         if (!isFolder && !filter_(e))
             return;
         const Name name{listing.names.size(), e.name.size()};

@@ -9,9 +9,12 @@
 // folder the scan needs that no reader has taken, the scan reads itself.
 //
 // The walk never leaves the file system it started on, never follows a
-// symbolic link and lists no hidden or system entry; a folder that cannot be
-// opened comes out empty, marked as not opened. Only the files the filter
-// accepts are kept.
+// symbolic link and never enters a hidden folder; a folder that cannot be
+// opened comes out empty, marked as not opened. Which files a scan sees is
+// its file mask (the attribute mask of the listing: plain files only by
+// default, hidden files or every entry when a scan asks) and then its
+// filter. The folders it passes by, hidden ones and those of another file
+// system, are counted for the scans that report sub-folders.
 
 #include "platform/fsentry.h"
 
@@ -44,6 +47,9 @@ public:
         std::string names; // the names of files and subfolders, back to back
         std::vector<Name> subfolders;
         std::vector<File> files;
+        // Hidden folders (seen only when the file mask asks for hidden
+        // entries) and folders of another file system: never entered.
+        size_t foldersPassedBy = 0;
 
         std::string_view name(Name n) const { return std::string_view(names).substr(n.offset, n.length); }
     };
@@ -53,8 +59,18 @@ public:
     // Entries (files and folders) read before the readers wait for the scan.
     static constexpr size_t kDefaultReadAhead = 256 * 1024;
 
-    // Starts reading at root, a folder on the file system `device`.
-    FolderReader(std::string root, dev_t device, Filter filter, size_t readAhead = kDefaultReadAhead);
+    // The file mask that lists plain files only (no hidden or system file).
+    static constexpr int kPlainFiles = 0;
+
+    // A root as walks name it: as given, without trailing separators ("/"
+    // stays "/").
+    static std::string rootName(std::string root);
+
+    // Starts reading at root, a folder on the file system `device`. Files
+    // come through when they pass fileMask (faHidden, faSysFile: see
+    // listDirectory) and then the filter.
+    FolderReader(std::string root, dev_t device, Filter filter, int fileMask = kPlainFiles,
+                 size_t readAhead = kDefaultReadAhead);
     // Stops reading and waits for the threads.
     ~FolderReader();
     FolderReader(const FolderReader&) = delete;
@@ -85,6 +101,7 @@ private:
 
     const dev_t device_;
     const Filter filter_;
+    const int listMask_;
     const size_t readAhead_;
 
     std::mutex mutex_;

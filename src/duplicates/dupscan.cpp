@@ -12,14 +12,6 @@
 
 namespace {
 
-// A root as the walk names it: without trailing separators, except "/".
-std::string rootName(std::string root)
-{
-    while (root.size() > 1 && root.back() == kPathDelim)
-        root.pop_back();
-    return root;
-}
-
 // Passes over the results visit lines out of the order they were stored in;
 // each asks for the line this many results ahead.
 constexpr size_t kAhead = 8;
@@ -72,7 +64,7 @@ bool DupScan::scanRoot(const std::string& root)
 {
     if (scanAborted_)
         return true;
-    const std::string folder = rootName(root);
+    const std::string folder = FolderReader::rootName(root);
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;

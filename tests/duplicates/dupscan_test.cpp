@@ -423,7 +423,7 @@ TEST(FolderReader, HandsOutFoldersInTheWalkOrderWhateverTheReadAhead)
     for (const size_t readAhead : {size_t{0}, size_t{1}, size_t{5}, FolderReader::kDefaultReadAhead}) {
         SCOPED_TRACE(readAhead);
         FolderReader reader(
-            dir.path(), st.st_dev, [](const DirEntry&) { return true; }, readAhead);
+            dir.path(), st.st_dev, [](const DirEntry&) { return true; }, FolderReader::kPlainFiles, readAhead);
         std::vector<std::string> seen;
         FolderReader::Listing listing;
         while (reader.next(listing, [] { return true; })) {

@@ -1,0 +1,265 @@
+#include "dirhogscan.h"
+
+#include "core/gridmodel.h"
+#include "core/gridsort.h"
+#include "core/texthelpers.h"
+#include "platform/asciicase.h"
+#include "platform/drives.h"
+#include "platform/regional.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sys/stat.h>
+
+void FolderTotals::addFile(const FolderReader::File& file)
+{
+    size += file.size;
+    ++files;
+    // Stamps follow time, except that times outside the stamps' years have
+    // none: only a later time than the latest so far needs its stamp.
+    if (file.accessTime != kNoTime && (latestTime_ == kNoTime || file.accessTime > latestTime_)) {
+        if (const PackedStamp stamp = stampFromUnix(file.accessTime); stamp != 0) {
+            latestTime_ = file.accessTime;
+            latestAccess = stamp;
+        }
+    }
+}
+
+void FolderTotals::add(const FolderTotals& other)
+{
+    size += other.size;
+    files += other.files;
+    subfolders += other.subfolders;
+    if (other.latestTime_ != kNoTime && (latestTime_ == kNoTime || other.latestTime_ > latestTime_)) {
+        latestTime_ = other.latestTime_;
+        latestAccess = other.latestAccess;
+    }
+}
+
+FileSize DirHogScan::driveCapacity(const std::string& folder)
+{
+    DriveGeometry geometry;
+    if (!driveGeometry(folder, geometry))
+        return 0;
+    return geometry.clusterBytes() * geometry.totalClusters;
+}
+
+DirHogScan::DirHogScan(DirHogMode mode, size_t capacity)
+    : mode_(mode), capacity_(capacity), capacityOf_(&DirHogScan::driveCapacity)
+{}
+
+void DirHogScan::setCapacitySource(CapacitySource source)
+{
+    capacityOf_ = std::move(source);
+}
+
+void DirHogScan::setFolderCallback(std::function<void(const std::string&)> callback)
+{
+    onFolder_ = std::move(callback);
+}
+
+void DirHogScan::setPumpCallback(std::function<void()> callback)
+{
+    onPump_ = std::move(callback);
+}
+
+void DirHogScan::pump()
+{
+    if (onPump_)
+        onPump_();
+}
+
+bool DirHogScan::scanRoot(const std::string& root)
+{
+    if (scanAborted_)
+        return true;
+    const std::string folder = FolderReader::rootName(root);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    driveBytes_ = capacityOf_ ? capacityOf_(folder) : 0;
+    // Every entry but a folder is a file here: hidden files and system
+    // entries count too.
+    FolderReader reader(
+        folder, st.st_dev, [](const DirEntry&) { return true; }, faAnyFile);
+    if (mode_ == DirHogMode::AllFolders)
+        return scanAll(reader);
+    FolderReader::Listing top;
+    if (!nextListing(reader, top))
+        return true;
+    if (!top.opened)
+        return false;
+    for (size_t i = 0; i < top.subfolders.size() && !scanAborted_; ++i) {
+        FolderTotals totals;
+        if (measure(reader, totals) && !scanAborted_)
+            addLine(JoinPath(top.folder, top.name(top.subfolders[i])), totals);
+        pump();
+    }
+    return true;
+}
+
+bool DirHogScan::nextListing(FolderReader& reader, FolderReader::Listing& listing)
+{
+    if (scanAborted_ || !reader.next(listing, [this] {
+            pump();
+            return !scanAborted_;
+        }))
+        return false;
+    if (onFolder_)
+        onFolder_(listing.folder);
+    return true;
+}
+
+// Every folder's line follows the lines of its sub-folders. A folder that
+// cannot be read has no line, and neither has one whose count an abort cut
+// short. False when the folder could not be read.
+bool DirHogScan::scanAll(FolderReader& reader)
+{
+    FolderReader::Listing listing;
+    if (!nextListing(reader, listing))
+        return true;
+    for (size_t i = 0; i < listing.subfolders.size() && !scanAborted_; ++i) {
+        scanAll(reader);
+        pump();
+    }
+    if (!listing.opened) {
+        missedFolders_ = true;
+        return false;
+    }
+    if (scanAborted_)
+        return true;
+    FolderTotals totals;
+    totals.subfolders = static_cast<std::int64_t>(listing.subfolders.size() + listing.foldersPassedBy);
+    countFiles(listing, totals);
+    if (!scanAborted_)
+        addLine(listing.folder, totals);
+    return true;
+}
+
+// A main folder's tree: the folders entered at any depth and every file in
+// them. False when the folder itself could not be read.
+bool DirHogScan::measure(FolderReader& reader, FolderTotals& totals)
+{
+    FolderReader::Listing listing;
+    if (!nextListing(reader, listing))
+        return false;
+    totals.subfolders += static_cast<std::int64_t>(listing.subfolders.size());
+    for (size_t i = 0; i < listing.subfolders.size() && !scanAborted_; ++i) {
+        measure(reader, totals);
+        pump();
+    }
+    if (!listing.opened) {
+        missedFolders_ = true;
+        return false;
+    }
+    countFiles(listing, totals);
+    return true;
+}
+
+void DirHogScan::countFiles(const FolderReader::Listing& listing, FolderTotals& totals)
+{
+    for (const FolderReader::File& file : listing.files) {
+        if (scanAborted_)
+            return;
+        totals.addFile(file);
+        pump();
+    }
+}
+
+void DirHogScan::addLine(const std::string& path, const FolderTotals& totals)
+{
+    if (lines_.size() >= capacity_) {
+        listFull_ = true;
+        scanAborted_ = true;
+        return;
+    }
+    FolderLine line;
+    line.path = path;
+    line.totals = totals;
+    line.capacity = driveBytes_;
+    struct stat self {};
+    if (::lstat(path.c_str(), &self) == 0 && S_ISDIR(self.st_mode)) {
+        line.device = self.st_dev;
+        line.inode = self.st_ino;
+        line.identified = true;
+    }
+    lines_.push_back(std::move(line));
+}
+
+void DirHogScan::finish()
+{
+    std::vector<std::string> texts;
+    texts.reserve(lines_.size());
+    std::vector<size_t> order(lines_.size());
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        texts.push_back(lineText(lines_[i]));
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return lessWithoutCase(texts[b], texts[a]); });
+    std::vector<FolderLine> sorted;
+    sorted.reserve(lines_.size());
+    for (const size_t i : order)
+        sorted.push_back(std::move(lines_[i]));
+    lines_ = std::move(sorted);
+}
+
+std::string DirHogScan::statusText() const
+{
+    return "Folders : " + std::to_string(lines_.size());
+}
+
+std::string DirHogScan::shareText(FileSize size, FileSize capacity)
+{
+    if (size >= capacity)
+        return "???";
+    const double percent = static_cast<double>(size) * 100.0 / static_cast<double>(capacity);
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, percent, std::chars_format::fixed, 2);
+    std::string text(buffer, ec == std::errc() ? end : buffer);
+    const size_t point = text.find('.');
+    if (point != std::string::npos)
+        text.replace(point, 1, RegionalSettings::current().decimalSeparator);
+    return text;
+}
+
+std::array<std::string, kDirHogColumns> DirHogScan::cells(const FolderLine& line)
+{
+    const FolderTotals& t = line.totals;
+    return {FormatThousands(t.size),      shareText(t.size, line.capacity), std::to_string(t.files),
+            std::to_string(t.subfolders), StampDateText(t.latestAccess),    line.path};
+}
+
+std::string DirHogScan::lineText(const FolderLine& line)
+{
+    const auto texts = cells(line);
+    std::string text = texts[0];
+    for (size_t c = 1; c < texts.size(); ++c)
+        text.append(1, '\t').append(texts[c]);
+    return text;
+}
+
+void DirHogScan::resetGrid(GridModel& grid)
+{
+    static const std::vector<std::string_view> headers{
+        "Size", "% Used", "# Files", "# Sub-folders", "Latest File Access", "Name"};
+    grid.setColCount(kDirHogColumns);
+    grid.clearRows(1);
+    grid.setRowCount(2);
+    grid.clearMarks();
+    grid.setRow(0, headers);
+}
+
+void DirHogScan::fillGrid(GridModel& grid) const
+{
+    grid.setRowCount(std::max<int>(2, static_cast<int>(lines_.size()) + 1));
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const auto texts = cells(lines_[i]);
+        grid.setRow(static_cast<int>(i) + 1, std::vector<std::string_view>(texts.begin(), texts.end()));
+    }
+}
+
+void DirHogScan::sortGridBySizeDescending(GridModel& grid)
+{
+    SortGridByNumber(grid, 1, grid.rowCount() - 1, true, static_cast<int>(DirHogColumn::Size));
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The scan behind the folder hogs tool: walks each root and measures its
+// folders, either each main folder (a folder directly under the root) with
+// everything below it, or every folder on its own with only the entries
+// directly in it. One line per folder, never one per file, so a scan of
+// millions of files needs little memory.
+//
+// Every entry that is not a folder counts as a file with the size the
+// listing reports (links, FIFOs, sockets and devices with their own; a
+// hard-linked file under each of its names), so the figures are those of
+// the entries listed and do not depend on the walk's order. Hidden folders
+// and folders of another file system are never entered; only in the
+// every-folder mode do they count among their parent's sub-folders.
+//
+// The scan shows nothing itself: the window (or kelvane-cli) gives it
+// callbacks for the folder being walked and for letting events run, and
+// shows the boxes.
+
+#include "core/folderreader.h"
+#include "core/stamps.h"
+#include "platform/fsentry.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class GridModel;
+
+enum class DirHogMode { MainFolders, AllFolders };
+
+// What a folder line counts.
+struct FolderTotals {
+    FileSize size = 0;
+    std::int64_t files = 0;
+    std::int64_t subfolders = 0;
+    PackedStamp latestAccess = 0; // 0 when no counted file has one
+
+    void addFile(const FolderReader::File& file);
+    void add(const FolderTotals& other);
+
+private:
+    UnixTime latestTime_ = kNoTime; // of latestAccess, so most files need no stamp
+};
+
+// One measured folder: the path as walked and its figures.
+struct FolderLine {
+    std::string path;
+    FolderTotals totals;
+    FileSize capacity = 0; // of the drive it lies on; 0 when unknown
+    dev_t device = 0;      // the folder itself when it was walked, so that a
+    ino_t inode = 0;       // folder put in its place later is not taken for it
+    bool identified = false;
+};
+
+enum class DirHogColumn { Size, Share, Files, Subfolders, Access, Name };
+inline constexpr int kDirHogColumns = 6;
+
+class DirHogScan {
+public:
+    static constexpr size_t kDefaultCapacity = 20'000'000;
+    static constexpr const char* kListFullText = "Resource limit reached ... cannot process any more files.";
+
+    // The size of the file system holding a folder, in bytes; 0 when it
+    // cannot be queried.
+    using CapacitySource = std::function<FileSize(const std::string& folder)>;
+    static FileSize driveCapacity(const std::string& folder);
+
+    explicit DirHogScan(DirHogMode mode, size_t capacity = kDefaultCapacity);
+
+    void setCapacitySource(CapacitySource source);
+    // Told the folder being walked.
+    void setFolderCallback(std::function<void(const std::string& folder)> callback);
+    // Called after every entry counted and while a folder is still being
+    // read; the window lets events run there and may call abortScan.
+    void setPumpCallback(std::function<void()> callback);
+
+    // Walks one root as a drive is walked. False when the root cannot be
+    // opened. Returns at once after an abort.
+    bool scanRoot(const std::string& root);
+    // Puts the lines in the report's order: descending by their text,
+    // compared without regard to case.
+    void finish();
+
+    void abortScan() { scanAborted_ = true; }
+    bool scanAborted() const { return scanAborted_; }
+    bool listFull() const { return listFull_; }
+    // Some folder below a root could not be read (it has no line).
+    bool missedFolders() const { return missedFolders_; }
+
+    DirHogMode mode() const { return mode_; }
+    const std::vector<FolderLine>& lines() const { return lines_; }
+    // "Folders : N"
+    std::string statusText() const;
+
+    // The six cells of a line as the grid shows them.
+    static std::array<std::string, kDirHogColumns> cells(const FolderLine& line);
+    // The report list's text of a line: its cells joined by TAB.
+    static std::string lineText(const FolderLine& line);
+    // "#0.00" of size against capacity in percent, "???" when the size is
+    // not below the capacity.
+    static std::string shareText(FileSize size, FileSize capacity);
+
+    // Header texts, every row below emptied, two rows.
+    static void resetGrid(GridModel& grid);
+    // Rows 1 and on from the lines (at least two rows in all).
+    void fillGrid(GridModel& grid) const;
+    static void sortGridBySizeDescending(GridModel& grid);
+
+private:
+    bool scanAll(FolderReader& reader);
+    bool measure(FolderReader& reader, FolderTotals& totals);
+    bool nextListing(FolderReader& reader, FolderReader::Listing& listing);
+    void addLine(const std::string& path, const FolderTotals& totals);
+    void countFiles(const FolderReader::Listing& listing, FolderTotals& totals);
+    void pump();
+
+    const DirHogMode mode_;
+    const size_t capacity_;
+    CapacitySource capacityOf_;
+    std::function<void(const std::string&)> onFolder_;
+    std::function<void()> onPump_;
+    FileSize driveBytes_ = 0;
+    bool scanAborted_ = false;
+    bool listFull_ = false;
+    bool missedFolders_ = false;
+    std::vector<FolderLine> lines_;
+};
