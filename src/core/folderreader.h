@@ -40,6 +40,8 @@ public:
         FileSize size;
         UnixTime writeTime;
         UnixTime accessTime;
+        UnixTime creationTime;
+        int attr;
     };
     struct Listing {
         std::string folder; // as the walk names it
