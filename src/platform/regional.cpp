@@ -65,6 +65,7 @@ RegionalSettings RegionalSettings::fromLocale(const QLocale& loc)
     s.decimalSeparator = loc.decimalPoint().toStdString();
     s.shortDateFormat = loc.dateFormat(QLocale::ShortFormat).toStdString();
     s.timeFormat = withoutTimeZone(loc.timeFormat(QLocale::LongFormat));
+    s.shortTimeFormat = withoutTimeZone(loc.timeFormat(QLocale::ShortFormat));
     s.amText = loc.amText().toStdString();
     s.pmText = loc.pmText().toStdString();
     return s;

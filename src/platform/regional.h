@@ -16,6 +16,7 @@ struct RegionalSettings {
     std::string decimalSeparator = ".";
     std::string shortDateFormat = "M/d/yy";
     std::string timeFormat = "h:mm:ss AP";
+    std::string shortTimeFormat = "h:mm AP";
     std::string amText = "AM";
     std::string pmText = "PM";
     QLocale locale = QLocale(QLocale::English, QLocale::UnitedStates);

@@ -1,0 +1,163 @@
+#include "stattotals.h"
+
+#include "platform/asciicase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Upper bounds of classes 1 to 11; class 12 is everything above.
+constexpr std::array<FileSize, kSizeClasses - 1> kSizeBounds{16384,   32768,   65536,   131072,  262144,  524288,
+                                                             1048576, 2097152, 4194304, 8388608, 16777216};
+
+// Upper bounds in days of buckets 1 to 8; bucket 9 is everything above.
+constexpr std::array<std::int64_t, kAgeBuckets - 2> kAgeBounds{7, 30, 60, 120, 365, 730, 1095, 1460};
+
+// The hour of a stamp that is not 0; a stamp that does not decode gives 0.
+int hourOf(PackedStamp stamp)
+{
+    const DateTime t = StampToDateTime(stamp);
+    return decodeDateTime(t).hour;
+}
+
+void add(CountBytes& slot, FileSize size)
+{
+    ++slot.count;
+    slot.bytes += size;
+}
+
+// Length of the valid UTF-8 sequence starting at text[i], or 0.
+size_t sequenceLength(std::string_view text, size_t i)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (i + length > text.size())
+        return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+} // namespace
+
+void TypeTable::insertType(std::string_view extension, FileSize size, bool onlyEnsure)
+{
+    if (characterCount(extension) > kMaxTypeExtension)
+        return;
+    const std::string key = upperAscii(extension);
+    const auto at = std::lower_bound(lines_.begin(), lines_.end(), key, [](const TypeLine& line, const std::string& k) {
+        return lessWithoutCase(line.extension, k);
+    });
+    if (at != lines_.end() && equalWithoutCase(at->extension, key)) {
+        if (!onlyEnsure) {
+            ++at->count;
+            at->bytes += size;
+        }
+        return;
+    }
+    lines_.insert(at, TypeLine{key, onlyEnsure ? 0 : 1, size});
+}
+
+void TStatTotals::addSelectedFile(std::string_view name, int attr, FileSize size, PackedStamp accessStamp,
+                                  PackedStamp creationStamp, PackedStamp writeStamp, std::int64_t today,
+                                  bool measureWaste)
+{
+    ++filesSelected;
+    if (attr & faReadOnly)
+        add(readOnly, size);
+    if (attr & faHidden)
+        add(hidden, size);
+    if (attr & faSysFile)
+        add(system, size);
+    if (attr & faArchive)
+        add(archive, size);
+    if (creationStamp != 0)
+        ++createHours[static_cast<size_t>(hourOf(creationStamp))];
+    if (writeStamp != 0)
+        ++modifyHours[static_cast<size_t>(hourOf(writeStamp))];
+    add(access[static_cast<size_t>(ageToIndex(ageOfStamp(accessStamp, today)))], size);
+    add(create[static_cast<size_t>(ageToIndex(ageOfStamp(creationStamp, today)))], size);
+    add(modify[static_cast<size_t>(ageToIndex(ageOfStamp(writeStamp, today)))], size);
+    lbTypes.insertType(nameExtension(name), size, false);
+    add(sizes[static_cast<size_t>(sizeClassOf(size))], size);
+    if (measureWaste)
+        for (size_t i = 0; i < kClusterSizes; ++i) {
+            const FileSize r = size % kWasteClusters[i];
+            if (r != 0)
+                waste[i] += kWasteClusters[i] - r;
+        }
+}
+
+FileSize TStatTotals::totalSelectedBytes() const
+{
+    FileSize s = 0;
+    for (int c = 1; c <= kSizeClasses; ++c)
+        s += sizes[static_cast<size_t>(c)].bytes;
+    return s;
+}
+
+int sizeClassOf(FileSize size)
+{
+    const auto at = std::lower_bound(kSizeBounds.begin(), kSizeBounds.end(), size);
+    return static_cast<int>(at - kSizeBounds.begin()) + 1;
+}
+
+int ageToIndex(std::int64_t days)
+{
+    if (days < 0)
+        return 0;
+    const auto at = std::lower_bound(kAgeBounds.begin(), kAgeBounds.end(), days);
+    return static_cast<int>(at - kAgeBounds.begin()) + 1;
+}
+
+std::int64_t ageOfStamp(PackedStamp stamp, std::int64_t today)
+{
+    if (stamp == 0)
+        return -1;
+    const auto day = static_cast<std::int64_t>(std::floor(StampToDateTime(stamp)));
+    return std::abs(today - day);
+}
+
+std::string_view nameExtension(std::string_view name)
+{
+    const size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
+}
+
+size_t characterCount(std::string_view text)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count) {
+        const size_t length = sequenceLength(text, i);
+        i += length == 0 ? 1 : length;
+    }
+    return count;
+}
+
+const std::string& sizeClassLabel(int sizeClass)
+{
+    static const std::array<std::string, kSizeClasses + 1> labels{
+        "",           "0 - 16K",   "16K - 32K", "32K - 64K", "64K - 128K", "128K - 256K", "256K - 512K",
+        "512K - 1MB", "1MB - 2MB", "2MB - 4MB", "4MB - 8MB", "8MB - 16MB", "Over 16MB"};
+    return labels[static_cast<size_t>(std::clamp(sizeClass, 0, kSizeClasses))];
+}
+
+const std::string& ageBucketLabel(int bucket)
+{
+    static const std::array<std::string, kAgeBuckets> labels{
+        "Not recorded",   "<= 7 days",   "8 - 30 days", "31 - 60 days", "61 - 120 days",
+        "121 - 365 days", "1 - 2 years", "2 - 3 years", "3 - 4 years",  "Over 4 years"};
+    return labels[static_cast<size_t>(std::clamp(bucket, 0, kAgeBuckets - 1))];
+}
