@@ -2,6 +2,7 @@
 // last for the whole run; the program ends when the launcher closes.
 
 #include "app/frmmain.h"
+#include "duplicates/frmdupcompare.h"
 #include "inspect/frmfinddlg.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     // owned by it so that they are freed with it. The viewer's find dialog
     // is one for the run, so the last search carries over between viewers.
     new TFindDlg(&frmMain);
+    // The pair comparison, shown beside the duplicate window when asked.
+    new TfrmDupCompare(&frmMain);
 
     frmMain.show();
     return app.exec();

@@ -3,6 +3,7 @@
 #include "frmdup.h"
 
 #include "dupscan.h"
+#include "frmdupcompare.h"
 
 #include "core/duplicatemode.h"
 #include "core/filehelpers.h"
@@ -101,7 +102,12 @@ TfrmDup::TfrmDup(QWidget* parent) : QDialog(parent), duplicateMode_(DuplicateMod
     placement().restore(this);
 }
 
-TfrmDup::~TfrmDup() = default;
+// The comparison window lasts for the run: it goes back to its owner before
+// this window frees its children.
+TfrmDup::~TfrmDup()
+{
+    releaseComparison();
+}
 
 void TfrmDup::buildSearchPanel()
 {
@@ -202,6 +208,7 @@ void TfrmDup::buildButtonRow()
     connect(btClip, &QPushButton::clicked, this, &TfrmDup::btClipClick);
     connect(btBrowse, &QPushButton::clicked, this, &TfrmDup::BrowseDirectory1Click);
     connect(btDetails, &QPushButton::clicked, this, &TfrmDup::Details1Click);
+    connect(btCompare, &QPushButton::clicked, this, &TfrmDup::btCompareClick);
 }
 
 void TfrmDup::buildGrid()
@@ -389,6 +396,7 @@ void TfrmDup::reject()
 
 void TfrmDup::done(int result)
 {
+    releaseComparison();
     try {
         placement().save(this);
     } catch (const ProfileWriteError& e) {

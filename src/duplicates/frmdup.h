@@ -46,8 +46,9 @@ public:
     // files through this.
     void MarkThisFile(int row);
     // The result grid (row 0 the header), which the pair comparison window
-    // reads.
+    // reads, and the row it selects there as it steps.
     const StringGrid& resultGrid() const { return *grid; }
+    void selectResultRow(int row);
 
     // The marked files: full paths in marking order, their count and bytes.
     const std::vector<std::string>& markedFiles() const { return lbDeleted.paths(); }
@@ -71,10 +72,6 @@ public slots:
     void done(int result) override;
 
 private:
-    // The pair comparison opens from here once it is wired in; until then
-    // its button stays hidden.
-    static constexpr bool kPairsWired = false;
-
     // Construction and layout (frmdup.cpp).
     void buildSearchPanel();
     void buildButtonRow();
@@ -122,6 +119,8 @@ private:
     void Run1Click();
     void View1Click();
     void Details1Click();
+    void btCompareClick();
+    void releaseComparison();
     template <class Window> void openOnCurrentFile();
     void BrowseDirectory1Click();
     void Shrink1Click();

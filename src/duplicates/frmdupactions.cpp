@@ -5,11 +5,12 @@
 #include "frmdup.h"
 
 #include "dupscan.h"
+#include "frmdupcompare.h"
 
 #include "app/frmreallydelete.h"
+#include "browse/frmbrowse.h"
 #include "core/gridsort.h"
 #include "core/texthelpers.h"
-#include "browse/frmbrowse.h"
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
 #include "platform/dirlist.h"
@@ -101,6 +102,11 @@ void TfrmDup::deleteOneFile(int row)
 void TfrmDup::MarkThisFile(int row)
 {
     deleteOneFile(row);
+}
+
+void TfrmDup::selectResultRow(int row)
+{
+    grid->setCurrentRow(row);
 }
 
 void TfrmDup::clearAllMarks()
@@ -308,6 +314,20 @@ void TfrmDup::Details1Click()
 // The browser opens at the row's file with this window's pattern as its
 // wildcard. The name is the row path's last part in both modes: cells keep
 // names exactly, so a name with blanks at its ends is still found.
+// "P&airs": the comparison window beside this one, on its current row.
+void TfrmDup::btCompareClick()
+{
+    if (TfrmDupCompare* compare = TfrmDupCompare::instance())
+        compare->showFor(this);
+}
+
+// Hides the comparison window when this window showed it.
+void TfrmDup::releaseComparison()
+{
+    if (TfrmDupCompare* compare = TfrmDupCompare::instance())
+        compare->release(this);
+}
+
 void TfrmDup::BrowseDirectory1Click()
 {
     const int row = grid->currentRow();

@@ -36,6 +36,9 @@ void TfrmDup::btScanClick()
         ShowErrorBox(DupScan::kRangeErrorText);
         return;
     }
+    // The comparison works on the rows it was shown with, which the scan
+    // replaces.
+    releaseComparison();
     if (duplicateMode_)
         MatchCriterion = cbDup->currentIndex();
     setHintsShown(false);
@@ -102,7 +105,7 @@ void TfrmDup::scan()
     btClip->show();
     btBrowse->show();
     btDetails->show();
-    btCompare->setVisible(duplicateMode_ && kPairsWired);
+    btCompare->setVisible(duplicateMode_);
     pnlSel->setText(QString::fromStdString(scan_->statusText()));
 }
 
