@@ -38,7 +38,9 @@ FolderDeletionOutcome RemoveFolderReported(const std::string& folder, bool recyc
     outcome.tree = DeleteFolderTree(
         folder, recycle, [](const std::string& question) { return AskYesNoCancel(question) == Answer::Yes; });
     const FolderTreeResult& tree = outcome.tree;
-    const std::string note = tree.completed ? "" : " (Note: Deletion operation canceled ... not all files deleted)";
+    // Whatever stopped it, a folder still there is not deleted.
+    const std::string note =
+        tree.completed && tree.folderRemoved ? "" : " (Note: Deletion operation canceled ... not all files deleted)";
     if (tree.fileCount > 0)
         ShowInfoBox((recycle ? "Recycled " : "Deleted ") + FormatThousands(tree.fileCount) +
                     " files for a savings of " + FormatThousands(tree.byteTotal) + " bytes." + note);

@@ -1,10 +1,11 @@
 #include "app/frmmain.h"
 
-#include "core/duplicatemode.h"
 #include "app/frmabout.h"
 #include "app/frmhelp.h"
-#include "core/searchpath.h"
 #include "browse/frmbrowse.h"
+#include "core/duplicatemode.h"
+#include "core/searchpath.h"
+#include "dirhog/frmdirhog.h"
 #include "duplicates/frmdup.h"
 #include "widgets/hints.h"
 #include "widgets/messages.h"
@@ -103,6 +104,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     // window lasts for the whole run and is wired by the program's start-up.
     setToolOpener(Duplicate, &OpenModal<TfrmDup>);
     setToolOpener(FileHog, &OpenModal<TfrmDup>);
+    setToolOpener(DirHogs, &OpenModal<TfrmDirHog>);
     setToolOpener(Browse, &OpenModal<TfrmBrowse>);
 }
 
