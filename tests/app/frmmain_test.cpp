@@ -1,7 +1,7 @@
-#include "core/duplicatemode.h"
 #include "app/frmabout.h"
 #include "app/frmhelp.h"
 #include "app/frmmain.h"
+#include "core/duplicatemode.h"
 #include "widgets/messageservice.h"
 
 #include <QApplication>
@@ -98,9 +98,12 @@ TEST(Launcher, ShowsTheSevenToolsWithTheirDescriptions)
         QPushButton* b = button(launcher, row.button);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), row.caption);
-        // A tool without an opener waits disabled; duplicates, hogs and the browser are wired.
+        // A tool without an opener waits disabled; duplicates, hogs, folder
+        // hogs and the browser are wired.
         const std::string name = row.button;
-        EXPECT_EQ(b->isEnabled(), name == "btDuplicate" || name == "btFileHog" || name == "btBrowse") << row.button;
+        EXPECT_EQ(b->isEnabled(),
+                  name == "btDuplicate" || name == "btFileHog" || name == "btDirHogs" || name == "btBrowse")
+            << row.button;
         auto* label = launcher.findChild<QLabel*>(QString::fromLatin1(row.label));
         ASSERT_NE(label, nullptr) << row.label;
         EXPECT_EQ(label->text(), row.description);
