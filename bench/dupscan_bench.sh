@@ -16,49 +16,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cli=${1:-$here/build/src/kelvane-cli}
 root=${2:-/tmp/perf/T1}
 repeat=${REPEAT:-3}
-make_tree=${MAKE_TREE:-/work/shared/bench/make_tree.py}
-walk_src=${WALK_LIMIT_SRC:-/work/shared/bench/walk_limit.cpp}
-walk=/tmp/walk_limit
-
 [ -x "$cli" ] || { echo "no kelvane-cli at $cli" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (package time)" >&2; exit 1; }
-
-if [ ! -e "$root.done" ]; then
-    rm -rf "$root"
-    mkdir -p "$(dirname "$root")"
-    echo "generating $root (takes a few minutes)..." >&2
-    python3 "$make_tree" "$root" 1000000 50000 >&2
-    touch "$root.done"
-fi
-if [ ! -x "$walk" ] || [ "$walk_src" -nt "$walk" ]; then
-    g++ -O2 -std=c++20 -pthread -o "$walk" "$walk_src"
-fi
-
-# Warm the cache: every later run reads the tree from memory.
-find "$root" -printf '%s %T@ %A@ %p\n' > /dev/null
-"$walk" "$root" > /dev/null
-
-stats=$(mktemp)
-err=$(mktemp)
-trap 'rm -f "$stats" "$err"' EXIT
-
-# best_of LABEL CMD...: runs the command REPEAT times (stdout discarded) and
-# sets best_wall (seconds) and best_rss (KiB) to the fastest run.
-best_of() {
-    local label=$1
-    shift
-    best_wall=""
-    best_rss=""
-    for _ in $(seq "$repeat"); do
-        /usr/bin/time -o "$stats" -f '%e %M' "$@" > /dev/null 2> "$err"
-        read -r wall rss < "$stats"
-        if [ -z "$best_wall" ] || awk "BEGIN{exit !($wall < $best_wall)}"; then
-            best_wall=$wall
-            best_rss=$rss
-        fi
-    done
-    printf '%-6s %8.2f s %10d KiB\n' "$label" "$best_wall" "$best_rss"
-}
+source "$here/bench/benchlib.sh"
+prepare_tree
 
 echo "tree: $root   runs per command: $repeat (best shown)"
 best_of find find "$root" -printf '%s %T@ %A@ %p\n'
@@ -68,7 +28,7 @@ walk_wall=$best_wall
 best_of hogs "$cli" hogs --size 0 --unit bytes "$root"
 hogs_wall=$best_wall
 hogs_rss=$best_rss
-listed=$(tr -d ',' < "$err" | awk '/file hogs found/ {print $1}')
+listed=$(tr -d ',' < "$bench_err" | awk '/file hogs found/ {print $1}')
 best_of dups "$cli" dups --match 0 --size 0 --unit bytes "$root"
 dups_wall=$best_wall
 dups_rss=$best_rss

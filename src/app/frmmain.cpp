@@ -3,6 +3,7 @@
 #include "app/frmabout.h"
 #include "app/frmhelp.h"
 #include "browse/frmbrowse.h"
+#include "clean/frmclean.h"
 #include "core/duplicatemode.h"
 #include "core/searchpath.h"
 #include "dirhog/frmdirhog.h"
@@ -105,6 +106,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     setToolOpener(Duplicate, &OpenModal<TfrmDup>);
     setToolOpener(FileHog, &OpenModal<TfrmDup>);
     setToolOpener(DirHogs, &OpenModal<TfrmDirHog>);
+    setToolOpener(Clean, &OpenModal<TfrmClean>);
     setToolOpener(Browse, &OpenModal<TfrmBrowse>);
 }
 

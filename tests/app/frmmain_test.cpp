@@ -99,10 +99,10 @@ TEST(Launcher, ShowsTheSevenToolsWithTheirDescriptions)
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), row.caption);
         // A tool without an opener waits disabled; duplicates, hogs, folder
-        // hogs and the browser are wired.
+        // hogs, quick clean and the browser are wired.
         const std::string name = row.button;
-        EXPECT_EQ(b->isEnabled(),
-                  name == "btDuplicate" || name == "btFileHog" || name == "btDirHogs" || name == "btBrowse")
+        EXPECT_EQ(b->isEnabled(), name == "btDuplicate" || name == "btFileHog" || name == "btDirHogs" ||
+                                      name == "btClean" || name == "btBrowse")
             << row.button;
         auto* label = launcher.findChild<QLabel*>(QString::fromLatin1(row.label));
         ASSERT_NE(label, nullptr) << row.label;
