@@ -4,6 +4,7 @@
 #include "app/frmmain.h"
 #include "duplicates/frmdupcompare.h"
 #include "inspect/frmfinddlg.h"
+#include "statistics/frmstatistics.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -22,6 +23,9 @@ int main(int argc, char** argv)
     // The windows that last for the whole run follow the launcher, each
     // owned by it so that they are freed with it. The viewer's find dialog
     // is one for the run, so the last search carries over between viewers.
+    // The statistics window keeps its results between showings.
+    auto* frmStatistics = new TfrmStatistics(&frmMain);
+    frmMain.setToolOpener(TfrmMain::Statistic, [frmStatistics](QWidget*) { frmStatistics->showStatistics(); });
     new TFindDlg(&frmMain);
     // The pair comparison, shown beside the duplicate window when asked.
     new TfrmDupCompare(&frmMain);
