@@ -19,9 +19,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QChart>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -354,4 +358,58 @@ TEST_F(StatisticsWindow, DeletedPageShowsTheTallyAndResetsIt)
     EXPECT_EQ(MessageService::shown().back().kind, BoxKind::Information);
     EXPECT_EQ(window.edNdelete->text(), QStringLiteral("n/a"));
     EXPECT_EQ(ReadTally().deletedCount, -1);
+}
+
+TEST_F(StatisticsWindow, TypesPieShowsTheTwelveLargestTypes)
+{
+    Drives drives;
+    // Type k (.qza to .qzo, none registered) has k + 1 files: "Pie by #
+    // Files" keeps the twelve with most.
+    for (int k = 0; k < 15; ++k)
+        for (int n = 0; n <= k; ++n)
+            drives.c.writeSized("f" + std::to_string(n) + ".qz" + std::string(1, static_cast<char>('a' + k)), 1);
+    TfrmStatistics window;
+    window.showStatistics();
+    window.OvcNotebook1->setCurrentIndex(TfrmStatistics::Types);
+    answerAllFiles({0});
+    window.btOKClick();
+    // Refreshed pages end sorted by extension.
+    EXPECT_EQ(window.gridTypes->cell(0, 1), ".QZA");
+    EXPECT_TRUE(window.SortbyExtension->isChecked());
+    ASSERT_EQ(window.Series2->count(), 12); // "Pie by Size" at first: one byte per file, the same order
+
+    window.rgTypes[2]->click();
+    ASSERT_EQ(window.Series2->count(), 12);
+    EXPECT_TRUE(window.SortbyNumFiles->isChecked());
+    EXPECT_TRUE(window.Series2->slices().front()->label().startsWith(QStringLiteral("QZO File ")));
+    EXPECT_TRUE(window.Series2->slices().back()->label().startsWith(QStringLiteral("QZD File ")));
+
+    // A second run draws the charts anew, not beside the old bars.
+    answerAllFiles({0});
+    window.btOKClick();
+    EXPECT_EQ(window.Series2->count(), 12);
+    EXPECT_EQ(window.Chart2->bars().size(), 4u);
+    EXPECT_EQ(window.Chart2->chart()->series().size(), 1);
+}
+
+TEST_F(StatisticsWindow, SpacePageSumsTheSelectedDrives)
+{
+    Drives drives;
+    TfrmStatistics window;
+    window.showStatistics();
+    ASSERT_EQ(window.drivesShown, 1); // the current drive
+    EXPECT_FALSE(window.lblTotal->text().isEmpty());
+    EXPECT_TRUE(window.chartSpaceBar->isVisible());
+
+    trigger(window.pckStatDrive, "SelectAll1");
+    EXPECT_EQ(window.drivesShown, 2);
+    auto* axis = qobject_cast<QBarCategoryAxis*>(window.chartSpaceBar->chart()->axes(Qt::Horizontal).front());
+    EXPECT_EQ(axis->categories(), (QStringList{QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("Total")}));
+
+    trigger(window.pckStatDrive, "DeselectAll1");
+    EXPECT_EQ(window.drivesShown, 0);
+    EXPECT_FALSE(window.chartSpaceBar->isVisible());
+    EXPECT_TRUE(window.lblTotal->text().isEmpty());
+    window.rgSpace1->click(); // no drive: the choice does nothing
+    EXPECT_FALSE(window.chartSpacePie->isVisible());
 }
