@@ -11,6 +11,7 @@
 #include "core/duplicatemode.h"
 #include "duplicates/frmdup.h"
 #include "platform/regional.h"
+#include "runquietly.h"
 #include "widgets/drivechecklist.h"
 #include "widgets/scriptedui.h"
 #include "widgets/stringgrid.h"
@@ -24,14 +25,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <limits>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -78,24 +73,9 @@ void BM_HogWindowScan(benchmark::State& state)
 }
 BENCHMARK(BM_HogWindowScan)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 
-// Runs the command once, its output to /dev/null as a user would send it
-// to a file; false when it could not be run or failed.
 bool runCli()
 {
-    const std::string cli = cliPath();
-    std::string args[] = {cli, "hogs", "--size", "0", "--unit", "bytes", treeRoot()};
-    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
-                    args[4].data(), args[5].data(), args[6].data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int status = 0;
-    const bool ok = posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv, environ) == 0 &&
-                    waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return ok;
+    return runQuietly({cliPath(), "hogs", "--size", "0", "--unit", "bytes", treeRoot()});
 }
 
 void BM_CliHogs(benchmark::State& state)
