@@ -323,6 +323,22 @@ TEST_F(FrmDupCompareTest, MarkRunAndViewActOnEitherFile)
     EXPECT_TRUE(MessageService::shown().empty());
 }
 
+TEST_F(FrmDupCompareTest, OddNamesReachTheirOwnFilesAndReadAsOneLine)
+{
+    const std::string name = " tab\there \xff.txt ";
+    tree_.write("c/a/" + name, "123456789");
+    tree_.write("c/b/" + name, "123456789");
+    tree_.write("c/b/tab?here \xff.txt", "other");
+    const auto w = scanned();
+    pairs(*w, 1);
+    ASSERT_EQ(pairShown(), std::pair(path("a/" + name), path("b/" + name)));
+    EXPECT_EQ(title("GroupBox1"), QString::fromUtf8(" tab?here \xff.txt ").toStdString());
+    EXPECT_EQ(text("lblSizebytes2"), "9 bytes");
+    click(compare_, "btCompute");
+    EXPECT_EQ(text("lblCRC2"), "CBF43926 file contents are identical");
+    EXPECT_TRUE(MessageService::shown().empty());
+}
+
 TEST_F(FrmDupCompareTest, HidingKeepsThePairAndShowingAgainTakesTheCurrentRow)
 {
     for (const char* f : {"x/a.txt", "y/a.txt", "x/b.txt", "y/b.txt"})
