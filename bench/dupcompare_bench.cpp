@@ -87,6 +87,8 @@ void benchCompute(const std::string& folder)
     TfrmDup window;
     scan(window, 'c', "Filename only");
     window.findChild<QPushButton*>(QStringLiteral("btCompare"))->click();
+    // Drawn once, as the user sees it before pressing the button.
+    QCoreApplication::processEvents();
     TfrmDupCompare& compare = *TfrmDupCompare::instance();
     auto* compute = compare.findChild<QPushButton*>(QStringLiteral("btCompute"));
 
@@ -129,15 +131,20 @@ void benchPairs(char letter)
     scan(window, letter, "Size only");
     std::printf("scan of the tree by size: %.1f s, %d rows\n", secondsSince(scanned),
                 window.resultGrid().rowCount() - 1);
-    QCoreApplication::processEvents();
-    const double before = residentMegabytes();
-    const auto began = Clock::now();
-    window.findChild<QPushButton*>(QStringLiteral("btCompare"))->click();
-    QCoreApplication::processEvents();
-    const double seconds = secondsSince(began);
-    std::printf("Pairs on the result: shown in %.3f s (goal 0.100 or less), resident memory %+.1f MB (goal under "
-                "10)\n",
-                seconds, residentMegabytes() - before);
+    // The first showing loads what the program has not needed before (the
+    // icon theme, say); a later one shows what Pairs costs on its own.
+    for (const char* showing : {"first", "again"}) {
+        QCoreApplication::processEvents();
+        const double before = residentMegabytes();
+        const auto began = Clock::now();
+        window.findChild<QPushButton*>(QStringLiteral("btCompare"))->click();
+        QCoreApplication::processEvents();
+        const double seconds = secondsSince(began);
+        std::printf("Pairs on the result (%s): shown in %.3f s (goal 0.100 or less), resident memory %+.1f MB (goal "
+                    "under 10)\n",
+                    showing, seconds, residentMegabytes() - before);
+        TfrmDupCompare::instance()->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    }
     window.close();
 }
 
