@@ -5,9 +5,11 @@
 #include "frmtempfiles.h"
 
 #include "core/settingsfile.h"
+#include "core/texthelpers.h"
 #include "platform/profilefile.h"
 #include "widgets/drivechecklist.h"
 #include "widgets/filetypelist.h"
+#include "widgets/listactions.h"
 #include "widgets/messages.h"
 #include "widgets/scanpump.h"
 #include "widgets/stringgrid.h"
@@ -275,9 +277,16 @@ void TfrmClean::resizeEvent(QResizeEvent* event)
 
 void TfrmClean::FormResize()
 {
+    // Sizes, dates and times are never cut: each value column is at least as
+    // wide as its title and its widest value.
+    const std::string date = WidestDateText();
+    const std::array<std::vector<std::string>, 4> widest{
+        {{"Size", FormatThousands(largestSize_)}, {"Modified", date}, {"Time", WidestTimeText()}, {"Access", date}}};
     int used = 0;
     for (size_t c = 0; c < kColumnWidths.size(); ++c) {
-        const int w = StringGrid::scaled(kColumnWidths[c]);
+        int w = StringGrid::scaled(kColumnWidths[c]);
+        if (c < widest.size())
+            w = std::max(w, ValueColumnWidth(*grid, widest[c]));
         grid->setColumnWidth(static_cast<int>(c), w);
         used += w;
     }

@@ -124,6 +124,7 @@ private:
     std::unordered_map<std::string_view, const CleanRow*> rowsByCell_;
     MarkedFiles lbDeleted;
     int filesFound = 0;
+    FileSize largestSize_ = 0; // of the files listed, for the width of "Size"
     bool scanAborted = false;
     bool scanning_ = false;
     int clickRow = 0;

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -82,9 +83,13 @@ void TfrmClean::scan()
     ScanAllDrives();
     scan_->fillGrid(grid->model());
     filesFound = static_cast<int>(scan_->rows().size());
-    for (const CleanRow& row : scan_->rows())
+    largestSize_ = 0;
+    for (const CleanRow& row : scan_->rows()) {
         rowsByCell_.emplace(row.shown, &row);
+        largestSize_ = std::max(largestSize_, row.size);
+    }
     grid->refresh();
+    FormResize();
 
     grid->viewport()->unsetCursor();
     setScanning(false);

@@ -2,14 +2,15 @@
 
 #include "frmdirhog.h"
 
+#include "core/texthelpers.h"
 #include "widgets/drivechecklist.h"
+#include "widgets/listactions.h"
 #include "widgets/scanpump.h"
 #include "widgets/stringgrid.h"
 #include "widgets/winplace.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -220,12 +221,24 @@ void TfrmDirHog::resizeEvent(QResizeEvent* event)
 
 void TfrmDirHog::FormResize()
 {
-    // A column is never narrower than its title.
-    const QFontMetrics metrics = grid->horizontalHeader()->fontMetrics();
+    // Values are never cut: each column is at least as wide as its title
+    // and its widest value.
+    FolderTotals largest;
+    if (scan_) {
+        for (const FolderLine& line : scan_->lines()) {
+            largest.size = std::max(largest.size, line.totals.size);
+            largest.files = std::max(largest.files, line.totals.files);
+            largest.subfolders = std::max(largest.subfolders, line.totals.subfolders);
+        }
+    }
+    const std::array<std::string, kColumnWidths.size()> widest{
+        FormatThousands(largest.size), DirHogScan::shareText(9999, 10000), std::to_string(largest.files),
+        std::to_string(largest.subfolders), WidestDateText()};
     int used = 0;
     for (size_t c = 0; c < kColumnWidths.size(); ++c) {
-        const int title = metrics.horizontalAdvance(QString::fromStdString(grid->cell(static_cast<int>(c), 0)));
-        const int w = std::max(StringGrid::scaled(kColumnWidths[c]), title + StringGrid::scaled(12));
+        const int w =
+            std::max(StringGrid::scaled(kColumnWidths[c]),
+                     ValueColumnWidth(*grid, {grid->cell(static_cast<int>(c), 0), widest[c]}) + StringGrid::scaled(4));
         grid->setColumnWidth(static_cast<int>(c), w);
         used += w;
     }

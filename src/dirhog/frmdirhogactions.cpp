@@ -97,6 +97,7 @@ void TfrmDirHog::scan(DirHogMode mode)
     }
     scan_->fillGrid(grid->model());
     grid->refresh();
+    FormResize();
     pnlScan->setText(QString::fromStdString(scan_->statusText()));
 
     grid->viewport()->unsetCursor();
