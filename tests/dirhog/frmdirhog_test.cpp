@@ -338,6 +338,35 @@ TEST_F(FrmDirHogTest, DeletingFoldersMarksTheirRows)
               (std::vector<std::string>{"Folder already deleted/recycled", "Folder already deleted/recycled"}));
 }
 
+// A folder replaced by a link after the scan is not the folder that was
+// listed: no deletion is offered, and nothing behind the link is touched.
+TEST_F(FrmDirHogTest, AFolderReplacedByALinkIsNotDeleted)
+{
+    tree_.writeSized("c/swapped/f", 10);
+    tree_.writeSized("elsewhere/precious", 10);
+    const auto w = open("c");
+    click(*w, "btTop");
+    fs::rename(c_ + "/swapped", tree_ / "old");
+    fs::create_directory_symlink(tree_ / "elsewhere", c_ + "/swapped");
+    clickRow(*w, rowOf(*w, c_ + "/swapped"));
+    bool asked = false;
+    {
+        QObject guard; // cancels a deletion dialog shown by mistake, so the test cannot hang
+        QTimer::singleShot(0, &guard, [&asked] {
+            if (auto* dialog = qobject_cast<TfrmDelDirectory*>(QApplication::activeModalWidget())) {
+                asked = true;
+                dialog->reject();
+            }
+        });
+        click(*w, "btDelete");
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Folder already deleted/recycled"});
+    EXPECT_TRUE(fs::exists(tree_ / "elsewhere/precious"));
+    EXPECT_TRUE(child<QPushButton>(*w, "btTop")->isEnabled());
+}
+
 // A removal the user stops leaves the row and the report as they were, and
 // says not everything went.
 TEST_F(FrmDirHogTest, ARemovalStoppedByNoLeavesItsRow)
