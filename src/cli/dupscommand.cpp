@@ -4,6 +4,7 @@
 // (cells joined by TAB), the status line to standard error.
 
 #include "clicommand.h"
+#include "outputbuffer.h"
 
 #include "duplicates/dupscan.h"
 
@@ -38,28 +39,6 @@ std::optional<int> parseNumber(const std::string& text, int max)
         return std::nullopt;
     return value;
 }
-
-class OutputBuffer {
-public:
-    ~OutputBuffer() { flush(); }
-    void append(std::string_view s)
-    {
-        buffer_.append(s);
-        if (buffer_.size() >= kFlushSize)
-            flush();
-    }
-    void append(char c) { buffer_ += c; }
-    bool flush()
-    {
-        const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) == buffer_.size();
-        buffer_.clear();
-        return ok && std::fflush(stdout) == 0;
-    }
-
-private:
-    static constexpr size_t kFlushSize = size_t{1} << 20;
-    std::string buffer_;
-};
 
 int runScan(const CliCommand& command, bool duplicateMode, const std::vector<std::string>& args)
 {

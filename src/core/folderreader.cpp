@@ -108,7 +108,7 @@ void FolderReader::read(Node& node) const
         if (isFolder)
             listing.subfolders.push_back(name);
         else
-            listing.files.push_back({name, e.size, e.writeTime, e.accessTime, e.creationTime, e.attr});
+            listing.files.push_back({name, e.size, e.writeTime, e.accessTime, e.creationTime, e.attr, e.inode});
     });
     node.children.reserve(listing.subfolders.size());
     for (const Name n : listing.subfolders) {

@@ -42,6 +42,7 @@ public:
         UnixTime accessTime;
         UnixTime creationTime;
         int attr;
+        ino_t inode;
     };
     struct Listing {
         std::string folder; // as the walk names it

@@ -15,7 +15,7 @@ std::string GridModel::emptyRow() const
 
 void GridModel::setRowCount(int rows)
 {
-    rows_.resize(static_cast<size_t>(std::max(0, rows)), Row{emptyRow(), 0});
+    rows_.resize(static_cast<size_t>(std::max(0, rows)), Row{emptyRow(), 0, 0});
 }
 
 void GridModel::setColCount(int cols)
@@ -121,5 +121,18 @@ void GridModel::clearRows(int firstRow)
 {
     const std::string empty = emptyRow();
     for (size_t r = static_cast<size_t>(std::max(0, firstRow)); r < rows_.size(); ++r)
-        rows_[r] = Row{empty, 0};
+        rows_[r] = Row{empty, 0, 0};
+}
+
+std::uint32_t GridModel::tag(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return 0;
+    return rows_[static_cast<size_t>(row)].tag;
+}
+
+void GridModel::setTag(int row, std::uint32_t tag)
+{
+    if (row >= 0 && row < rowCount())
+        rows_[static_cast<size_t>(row)].tag = tag;
 }

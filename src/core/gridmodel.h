@@ -15,6 +15,7 @@ public:
     struct Row {
         std::string cells;       // cell texts joined by '\0'
         std::uint32_t marks = 0; // bit c set: cell c carries the mark
+        std::uint32_t tag = 0;   // the window's own number for the row; moves with it
     };
 
     GridModel(int colCount = 1, int rowCount = 1);
@@ -40,8 +41,11 @@ public:
     Row& rowData(int row) { return rows_[static_cast<size_t>(row)]; }
     const Row& rowData(int row) const { return rows_[static_cast<size_t>(row)]; }
     void swapRows(int a, int b);
+    // The tag of a row (0 out of range).
+    std::uint32_t tag(int row) const;
+    void setTag(int row, std::uint32_t tag);
 
-    // Every cell of rows >= firstRow emptied and unmarked.
+    // Every cell of rows >= firstRow emptied and unmarked, every tag 0.
     void clearRows(int firstRow);
 
 private:

@@ -1,6 +1,7 @@
 #include "dupscan.h"
 
 #include "core/filehelpers.h"
+#include "core/folderwalk.h"
 #include "core/gridmodel.h"
 #include "core/gridsort.h"
 #include "core/stamps.h"
@@ -62,43 +63,19 @@ void DupScan::pump()
 
 bool DupScan::scanRoot(const std::string& root)
 {
-    if (scanAborted_)
-        return true;
-    const std::string folder = FolderReader::rootName(root);
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
     // The filter runs on the readers' threads; it reads only constant state.
-    FolderReader reader(folder, st.st_dev,
-                        [this](const DirEntry& e) { return pattern_.matches(e.name) && options_.sizePasses(e.size); });
-    return scanDir(reader) != Listed::NotOpened;
-}
-
-DupScan::Listed DupScan::scanDir(FolderReader& reader)
-{
-    FolderReader::Listing listing;
-    if (scanAborted_ || !reader.next(listing, [this] {
-            pump();
-            return !scanAborted_;
-        }))
-        return Listed::Stopped;
-    if (onFolder_)
-        onFolder_(listing.folder);
-    // The reader hands out the subfolders' trees in this same order.
-    for (size_t i = 0; i < listing.subfolders.size() && !scanAborted_; ++i) {
-        scanDir(reader);
-        pump();
-    }
-    scanFiles(listing);
-    return listing.opened ? Listed::Opened : Listed::NotOpened;
+    FolderWalk walk([this](const DirEntry& e) { return pattern_.matches(e.name) && options_.sizePasses(e.size); },
+                    {[this](const std::string& folder) {
+                         if (onFolder_)
+                             onFolder_(folder);
+                     },
+                     [this](const FolderReader::Listing& listing) { scanFiles(listing); }, [this] { pump(); },
+                     [this] { return scanAborted_; }});
+    return walk.walkRoot(root);
 }
 
 void DupScan::scanFiles(const FolderReader::Listing& listing)
 {
-    if (scanAborted_)
-        return;
-    if (onFolder_)
-        onFolder_(listing.folder);
     for (const FolderReader::File& file : listing.files) {
         if (lbList_.size() >= options_.capacity) {
             listFull_ = true;

@@ -102,9 +102,6 @@ public:
     void forEachShownRow(const RowCallback& onRow) const;
 
 private:
-    enum class Listed { Opened, NotOpened, Stopped };
-
-    Listed scanDir(FolderReader& reader);
     void scanFiles(const FolderReader::Listing& listing);
     void addLine(const std::string& folder, std::string_view name, const FolderReader::File& file);
     const std::string& typeOf(std::string_view name);

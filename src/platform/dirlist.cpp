@@ -78,6 +78,7 @@ bool statEntry(int dirFd, const char* name, DirEntry& out)
     out.accessTime = st.stx_atime.tv_sec;
     out.writeTime = st.stx_mtime.tv_sec;
     out.device = makedev(st.stx_dev_major, st.stx_dev_minor);
+    out.inode = static_cast<ino_t>(st.stx_ino);
     return true;
 }
 

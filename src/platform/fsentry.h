@@ -38,4 +38,5 @@ struct DirEntry {
     UnixTime accessTime = kNoTime;
     UnixTime writeTime = kNoTime;
     dev_t device = 0; // lets a walk stop at another mounted file system
+    ino_t inode = 0;  // with device, size and write time: which file was listed
 };

@@ -1,0 +1,52 @@
+#pragma once
+// The order every scan walks a drive in: depth first, each folder's
+// subfolders (in listing order, each completely) before the folder's own
+// files, so the files of a folder come after those of every folder below
+// it. The folders are read ahead by a FolderReader; a scan gives the filter
+// for its files and is handed each folder's listing once its subfolders are
+// done.
+
+#include "folderreader.h"
+
+#include <functional>
+#include <string>
+
+class FolderWalk {
+public:
+    struct Callbacks {
+        // A folder is entered (called again just before its files).
+        std::function<void(const std::string& folder)> onFolder;
+        // The folder's files the filter kept, after all its subfolders.
+        std::function<void(const FolderReader::Listing& listing)> onFiles;
+        // Called after each subfolder and every few milliseconds while a
+        // folder is still being read; the window lets events run there.
+        std::function<void()> pump;
+        // Once true, the walk returns as soon as it can.
+        std::function<bool()> aborted;
+    };
+
+    FolderWalk(FolderReader::Filter filter, Callbacks callbacks);
+
+    // Walks one root (a drive's root or any folder) as a drive is walked:
+    // never into another file system, never through a symbolic link, past
+    // folders that cannot be opened. False when the root itself cannot be
+    // opened. Returns at once after an abort.
+    bool walkRoot(const std::string& root);
+
+    // The file system of the root being walked: every listed file is on it.
+    dev_t device() const { return device_; }
+    // Whether some folder below a root could not be opened.
+    bool missedFolders() const { return missedFolders_; }
+
+private:
+    enum class Listed { Opened, NotOpened, Stopped };
+    Listed walkFolder(FolderReader& reader);
+    bool aborted() const { return callbacks_.aborted && callbacks_.aborted(); }
+    void pump() const;
+    void enter(const std::string& folder) const;
+
+    FolderReader::Filter filter_;
+    Callbacks callbacks_;
+    dev_t device_ = 0;
+    bool missedFolders_ = false;
+};
