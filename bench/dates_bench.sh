@@ -26,7 +26,7 @@ walk_wall=$best_wall
 best_of all "$cli" dates --by modified --after --date 1980-01-01 "$root"
 all_wall=$best_wall
 all_rss=$best_rss
-listed=$(awk '/^Found : / {print $3}' "$err")
+listed=$(awk '/^Found : / {print $3}' "$bench_err")
 best_of none "$cli" dates --by modified --after --date 2100-01-01 "$root"
 none_wall=$best_wall
 
