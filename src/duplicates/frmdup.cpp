@@ -308,7 +308,7 @@ void TfrmDup::FormShow()
 }
 
 // From the left, 3 pixels apart; "&Abort" and "&Mark" share one place, as
-// only one of them is ever shown.
+// only one of them is ever shown. The window is at least as wide as the row.
 void TfrmDup::layOutButtons()
 {
     const auto widthOf = [](const QPushButton* b) {
@@ -327,6 +327,11 @@ void TfrmDup::layOutButtons()
             b->setGeometry(x, y, w, h);
         x += w + StringGrid::scaled(kButtonGap);
     }
+    // No button of the row is cut off at the window's right edge ("P&airs"
+    // comes last).
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    setMinimumWidth(std::max(minimumWidth(), std::min(x, screenWidth - 10)));
 }
 
 void TfrmDup::resizeEvent(QResizeEvent* event)

@@ -6,8 +6,8 @@
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
 
-#include "core/duplicatemode.h"
 #include "app/frmmain.h"
+#include "core/duplicatemode.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 #include "widgets/dialogservice.h"
@@ -833,6 +833,7 @@ TEST_F(FrmDupTest, ResizingSetsColumnWidthsAndKeepsTheDriveListRight)
         EXPECT_EQ(left("btClose").x(), left("btScan").right() + 1 + StringGrid::scaled(3));
         EXPECT_EQ(left("btAbort").x(), left("btMark").x());
         EXPECT_EQ(left("btDelete").x(), left("btMark").right() + 1 + StringGrid::scaled(3));
+        EXPECT_LT(left("btCompare").right(), w->minimumWidth());
     }
 }
 
