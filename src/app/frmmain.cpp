@@ -3,6 +3,7 @@
 #include "app/frmabout.h"
 #include "app/frmhelp.h"
 #include "browse/frmbrowse.h"
+#include "daterange/frmmods.h"
 #include "clean/frmclean.h"
 #include "core/duplicatemode.h"
 #include "core/searchpath.h"
@@ -105,6 +106,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     // window lasts for the whole run and is wired by the program's start-up.
     setToolOpener(Duplicate, &OpenModal<TfrmDup>);
     setToolOpener(FileHog, &OpenModal<TfrmDup>);
+    setToolOpener(Files, &OpenModal<TfrmMods>);
     setToolOpener(DirHogs, &OpenModal<TfrmDirHog>);
     setToolOpener(Clean, &OpenModal<TfrmClean>);
     setToolOpener(Browse, &OpenModal<TfrmBrowse>);

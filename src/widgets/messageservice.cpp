@@ -30,6 +30,8 @@ QMessageBox::Icon iconOf(BoxKind kind)
         return QMessageBox::Warning;
     case BoxKind::Information:
         return QMessageBox::Information;
+    case BoxKind::Plain:
+        return QMessageBox::NoIcon;
     case BoxKind::Confirm:
         break;
     }
@@ -81,6 +83,8 @@ std::string MessageService::caption(BoxKind kind)
         return "Warning";
     case BoxKind::Information:
         return "Information";
+    case BoxKind::Plain:
+        return "Kelvane '95";
     case BoxKind::Confirm:
         break;
     }

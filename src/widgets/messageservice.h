@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-enum class BoxKind { Error, Warning, Information, Confirm };
+// Plain: no icon, no sound, the program's title as caption.
+enum class BoxKind { Error, Warning, Information, Confirm, Plain };
 enum class BoxButtons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
@@ -32,7 +33,7 @@ public:
     static Answer show(BoxKind kind, BoxButtons buttons, std::string_view text);
 
     // The caption of a box of the given kind: "Error", "Warning",
-    // "Information" or "Confirm".
+    // "Information", "Confirm", or "Kelvane '95" for a plain box.
     static std::string caption(BoxKind kind);
 
     // Appends answers for the next questions.
