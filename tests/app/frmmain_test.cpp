@@ -98,11 +98,11 @@ TEST(Launcher, ShowsTheSevenToolsWithTheirDescriptions)
         QPushButton* b = button(launcher, row.button);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), row.caption);
-        // A tool without an opener waits disabled; duplicates, hogs, folder
-        // hogs, quick clean and the browser are wired.
+        // A tool without an opener waits disabled; duplicates, hogs, files by
+        // date, folder hogs, quick clean and the browser are wired.
         const std::string name = row.button;
-        EXPECT_EQ(b->isEnabled(), name == "btDuplicate" || name == "btFileHog" || name == "btDirHogs" ||
-                                      name == "btClean" || name == "btBrowse")
+        EXPECT_EQ(b->isEnabled(), name == "btDuplicate" || name == "btFileHog" || name == "btFiles" ||
+                                      name == "btDirHogs" || name == "btClean" || name == "btBrowse")
             << row.button;
         auto* label = launcher.findChild<QLabel*>(QString::fromLatin1(row.label));
         ASSERT_NE(label, nullptr) << row.label;
