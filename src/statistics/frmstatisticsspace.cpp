@@ -41,7 +41,6 @@ namespace {
 
 const QColor kFreeColour(0xFF00FF); // fuchsia
 const QColor kUsedColour(0x0000FF); // blue
-constexpr double kMegabyte = 1048576.0;
 
 QLabel* named(QLabel* label, const char* name)
 {
@@ -181,11 +180,7 @@ void TfrmStatistics::doDiskSize()
     inDiskSize_ = true;
     for (QLabel* l : {lblTotal, lblFree, lblUsed, lblTot, lblPct, lblPct2})
         l->clear();
-    drivesShown = 0;
-    double freeSum = 0;
-    double totalSum = 0;
-    QStringList letters;
-    std::vector<double> freeBars, usedBars;
+    std::vector<DriveSpace> shown;
     for (int i = 0; i < pckStatDrive->count(); ++i) {
         if (!pckStatDrive->item(i)->isSelected())
             continue;
@@ -194,29 +189,12 @@ void TfrmStatistics::doDiskSize()
         DriveGeometry g;
         if (!root || !driveGeometry(*root, g))
             continue;
-        ++drivesShown;
-        const auto free = static_cast<double>(g.clusterBytes()) * static_cast<double>(g.freeClusters);
-        const auto total = static_cast<double>(g.clusterBytes()) * static_cast<double>(g.totalClusters);
-        // The bars are always in MB, as their format says.
-        letters << QString(QChar::fromLatin1(line.front()));
-        freeBars.push_back(free / kMegabyte);
-        usedBars.push_back((total - free) / kMegabyte);
-        freeSum += free;
-        totalSum += total;
+        const auto clusters = static_cast<double>(g.clusterBytes());
+        shown.push_back({line.substr(0, 1), clusters * static_cast<double>(g.freeClusters),
+                         clusters * static_cast<double>(g.totalClusters)});
     }
-    freeSum /= 1024;
-    totalSum /= 1024;
-    const bool megabytes = totalSum >= 10000;
-    if (megabytes) {
-        freeSum /= 1024;
-        totalSum /= 1024;
-    }
-    if (drivesShown > 1) {
-        const double unit = megabytes ? 1.0 : 1.0 / 1024;
-        letters << QStringLiteral("Total");
-        freeBars.push_back(freeSum * unit);
-        usedBars.push_back((totalSum - freeSum) * unit);
-    }
+    drivesShown = static_cast<int>(shown.size());
+    const SpaceFigures figures = spaceFigures(shown);
 
     QChart* chart = chartSpaceBar->chart();
     chart->removeAllSeries();
@@ -230,11 +208,13 @@ void TfrmStatistics::doDiskSize()
     Series4->setColor(kFreeColour);
     Series5->setColor(kUsedColour);
     double top = 0;
-    for (size_t i = 0; i < freeBars.size(); ++i) {
+    QStringList letters;
+    for (const SpaceFigures::Bar& bar : figures.bars) {
         // Whole megabytes, so that the marks read as "#,##0 MB" does.
-        *Series4 << std::round(freeBars[i]);
-        *Series5 << std::round(usedBars[i]);
-        top = std::max(top, freeBars[i] + usedBars[i]);
+        *Series4 << std::round(bar.freeMB);
+        *Series5 << std::round(bar.usedMB);
+        top = std::max(top, bar.freeMB + bar.usedMB);
+        letters << toQt(bar.label);
     }
     stacked->append(Series4);
     stacked->append(Series5);
@@ -254,29 +234,28 @@ void TfrmStatistics::doDiskSize()
     chart->setAnimationOptions(QChart::SeriesAnimations);
 
     Series3->clear();
-    const bool any = totalSum > 0;
+    const bool any = figures.totalSum > 0;
     for (QWidget* w : std::initializer_list<QWidget*>{chartSpaceBar, Panel1, Panel2, lblTotalC, lblFreeC, Label26})
         w->setVisible(any);
     if (any) {
-        const QString unit = megabytes ? QStringLiteral("MB") : QStringLiteral("KB");
-        const double used = totalSum - freeSum;
+        const double used = figures.totalSum - figures.freeSum;
         QPieSlice* usedSlice =
-            Series3->append(QStringLiteral("Used space ") + toQt(percentMark(used * 100 / totalSum, 1)), used);
-        QPieSlice* freeSlice =
-            Series3->append(QStringLiteral("Free space ") + toQt(percentMark(freeSum * 100 / totalSum, 1)), freeSum);
+            Series3->append(QStringLiteral("Used space ") + toQt(percentMark(used * 100 / figures.totalSum, 1)), used);
+        QPieSlice* freeSlice = Series3->append(QStringLiteral("Free space ") +
+                                                   toQt(percentMark(figures.freeSum * 100 / figures.totalSum, 1)),
+                                               figures.freeSum);
         usedSlice->setColor(kUsedColour);
         freeSlice->setColor(kFreeColour);
         for (QPieSlice* s : {usedSlice, freeSlice})
             s->setLabelVisible(true);
+        const QString unit = toQt(figures.unit);
         lblTot->setText(unit);
-        lblTotal->setText(toQt(wholeNumberText(totalSum)));
-        lblFree->setText(toQt(FormatThousands(std::llround(freeSum))));
+        lblTotal->setText(toQt(figures.total));
+        lblFree->setText(toQt(figures.free));
         lblPct->setText(unit + QStringLiteral(" "));
-        lblUsed->setText(toQt(FormatThousands(std::llround(used))));
+        lblUsed->setText(toQt(figures.used));
         lblPct2->setText(unit + QStringLiteral(" "));
-        // Little free space left shows in red.
-        const QString colour =
-            std::llround(freeSum) <= 5 ? QStringLiteral("color: red") : QStringLiteral("color: black");
+        const QString colour = figures.lowFree ? QStringLiteral("color: red") : QStringLiteral("color: black");
         lblFree->setStyleSheet(colour);
         lblPct->setStyleSheet(colour);
     }

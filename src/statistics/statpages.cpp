@@ -281,3 +281,30 @@ DeletedPageTexts deletedPageTexts(const DeletionTally& tally)
         out.lblSince1 = "Since " + RegionalSettings::current().formatShortDate(static_cast<DateTime>(tally.delDate));
     return out;
 }
+
+SpaceFigures spaceFigures(const std::vector<DriveSpace>& drives)
+{
+    SpaceFigures out;
+    constexpr double kMegabyte = 1048576.0;
+    for (const DriveSpace& d : drives) {
+        out.bars.push_back({d.label, d.freeBytes / kMegabyte, (d.totalBytes - d.freeBytes) / kMegabyte});
+        out.freeSum += d.freeBytes;
+        out.totalSum += d.totalBytes;
+    }
+    if (drives.size() > 1)
+        out.bars.push_back({"Total", out.freeSum / kMegabyte, (out.totalSum - out.freeSum) / kMegabyte});
+    out.freeSum /= 1024;
+    out.totalSum /= 1024;
+    out.unit = "KB";
+    if (out.totalSum >= 10000) {
+        out.freeSum /= 1024;
+        out.totalSum /= 1024;
+        out.unit = "MB";
+    }
+    const auto rounded = [](double v) { return static_cast<std::int64_t>(std::llround(v)); };
+    out.total = wholeNumberText(out.totalSum);
+    out.free = number(rounded(out.freeSum));
+    out.used = number(rounded(out.totalSum - out.freeSum));
+    out.lowFree = rounded(out.freeSum) <= 5;
+    return out;
+}

@@ -78,3 +78,28 @@ struct DeletedPageTexts {
     std::string edNdelete, edSzDelete, edNWaste, edSzWaste, lblSince1;
 };
 DeletedPageTexts deletedPageTexts(const DeletionTally& tally);
+
+// The "Space" page for the drives drawn on it: one pair of bars (free, used)
+// per drive, in MB, and a "Total" pair when more than one drive is drawn;
+// the three figures in KB, or in MB once the total reaches 10,000 KB; the
+// total cut to a whole number, free and used rounded. lowFree: the free
+// space rounds to 5 or less in the page's unit (it is then drawn in red).
+struct DriveSpace {
+    std::string label; // the drive letter
+    double freeBytes = 0;
+    double totalBytes = 0;
+};
+struct SpaceFigures {
+    struct Bar {
+        std::string label;
+        double freeMB = 0;
+        double usedMB = 0;
+    };
+    std::vector<Bar> bars;
+    double freeSum = 0; // in the page's unit
+    double totalSum = 0;
+    std::string unit; // "KB" or "MB"
+    std::string total, free, used;
+    bool lowFree = false;
+};
+SpaceFigures spaceFigures(const std::vector<DriveSpace>& drives);

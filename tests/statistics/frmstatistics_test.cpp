@@ -115,6 +115,13 @@ TEST_F(StatisticsWindow, WizardOffersTheDrivesButAAndB)
     wizard.btNext2->click();
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
     EXPECT_EQ(wizard.mode(), TTypeSelection::Mode::selectAll);
+
+    // The current drive is a:, which is not offered: nothing is selected.
+    const ScopedEnv elsewhere("HOME", drives.x.path());
+    TfrmWhichDrive other;
+    other.show();
+    EXPECT_TRUE(listTexts(other.pckDrive, true).empty());
+    EXPECT_FALSE(other.btNext1->isEnabled());
 }
 
 TEST_F(StatisticsWindow, WizardIncludeModeHandsOverTheSelectedLines)

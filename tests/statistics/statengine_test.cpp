@@ -386,3 +386,32 @@ TEST(StatPages, DeletedPageTexts)
     some.delDate = dayNumber(9999, 12, 31) + 1; // no date the format can show
     EXPECT_EQ(deletedPageTexts(some).lblSince1, "");
 }
+
+TEST(StatPages, SpaceFiguresInTheirUnits)
+{
+    // 2,000,000,000 bytes, 500,000,000 free: MB, no "Total" pair.
+    const SpaceFigures one = spaceFigures({{"c", 500000000, 2000000000}});
+    ASSERT_EQ(one.bars.size(), 1u);
+    EXPECT_NEAR(one.bars[0].freeMB, 476.84, 0.01);
+    EXPECT_NEAR(one.bars[0].usedMB, 1430.51, 0.01);
+    EXPECT_EQ(one.unit, "MB");
+    EXPECT_EQ(one.total, "1,907");
+    EXPECT_EQ(one.free, "477");
+    EXPECT_EQ(one.used, "1,431");
+    EXPECT_FALSE(one.lowFree);
+
+    // Two drives add a "Total" pair, even when the first has no free space;
+    // small drives count in KB on the labels while their bars stay in MB.
+    const SpaceFigures two = spaceFigures({{"c", 0, 4194304}, {"d", 1048576, 5242880}});
+    ASSERT_EQ(two.bars.size(), 3u);
+    EXPECT_EQ(two.bars[2].label, "Total");
+    EXPECT_DOUBLE_EQ(two.bars[2].freeMB, 1);
+    EXPECT_DOUBLE_EQ(two.bars[2].usedMB, 8);
+    EXPECT_EQ(two.unit, "KB");
+    EXPECT_EQ(two.total, "9,216");
+    EXPECT_EQ(two.free, "1,024");
+
+    EXPECT_TRUE(spaceFigures({{"c", 5.4 * 1048576, 2e9}}).lowFree);
+    EXPECT_FALSE(spaceFigures({{"c", 5.6 * 1048576, 2e9}}).lowFree);
+    EXPECT_EQ(spaceFigures({}).total, "0");
+}
