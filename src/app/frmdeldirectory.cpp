@@ -64,6 +64,10 @@ TfrmDelDirectory::TfrmDelDirectory(QWidget* parent) : QDialog(parent)
                              "recovered.  Hard disk space is not freed up until recycle bin is emptied..");
     btCancel = addChoiceRow(this, rows, "btCancel", "Cancel", "Cancel. Do not delete.", "Cancel delete operation.");
     setFixedSize(518, 266);
+    // Enter never deletes: Cancel is the default button and has the focus.
+    btDelete->setAutoDefault(false);
+    btRecycle->setAutoDefault(false);
+    btCancel->setDefault(true);
 
     connect(btDelete, &QPushButton::clicked, this, &TfrmDelDirectory::btDeleteClick);
     connect(btRecycle, &QPushButton::clicked, this, &TfrmDelDirectory::btRecycleClick);
@@ -88,6 +92,7 @@ void TfrmDelDirectory::FormShow()
     // Only a file system with a trash the desktop can use takes the files.
     btRecycle->setEnabled(hasUsableTrash(folder_));
     TWinPlace::centre(this);
+    btCancel->setFocus();
 }
 
 void TfrmDelDirectory::btDeleteClick()

@@ -3,10 +3,12 @@
 #include "app/frmdeldirectory.h"
 #include "core/settingsfile.h"
 #include "core/texthelpers.h"
-#include "platform/fileops.h"
+#include "platform/listedremoval.h"
 #include "widgets/messages.h"
 
+#include <cstdlib>
 #include <exception>
+#include <memory>
 
 bool AskRecycleAnyway()
 {
@@ -25,23 +27,43 @@ void AddToTallyReportingErrors(std::int64_t deletedCount, FileSize deletedBytes,
     }
 }
 
-FolderDeletionOutcome RemoveFolderReported(const std::string& folder, bool recycle)
+bool ChooseFolder(const std::string& folder, ChosenFolder& out)
+{
+    const std::unique_ptr<char, decltype(&std::free)> real(realpath(folder.c_str(), nullptr), &std::free);
+    if (!real)
+        return false;
+    out.path = real.get();
+    const FdHandle opened = openFolderNoLinks(out.path);
+    return opened.valid() && identityAt(opened.get(), "", out.identity);
+}
+
+bool StillChosenReported(const ChosenFolder& chosen)
+{
+    FileIdentity now;
+    if (identityNoLinks(chosen.path, now) && now.sameObject(chosen.identity))
+        return true;
+    ShowErrorBox(kFolderChangedText + OneLineText(chosen.path));
+    return false;
+}
+
+FolderDeletionOutcome RemoveFolderReported(const ChosenFolder& folder, bool recycle)
 {
     FolderDeletionOutcome outcome;
     outcome.confirmed = true;
     outcome.recycled = recycle;
-    if (removeEmptyFolder(folder)) {
+    if (removeEmptyFolderIfSame(folder.path, folder.identity)) {
         outcome.wasEmpty = true;
         outcome.tree.folderRemoved = true;
         return outcome;
     }
     outcome.tree = DeleteFolderTree(
-        folder, recycle, [](const std::string& question) { return AskYesNoCancel(question) == Answer::Yes; });
+        folder.path, recycle, [](const std::string& question) { return AskYesNoCancel(question) == Answer::Yes; },
+        &folder.identity);
     const FolderTreeResult& tree = outcome.tree;
     // Whatever stopped it, a folder still there is not deleted.
-    const std::string note =
-        tree.completed && tree.folderRemoved ? "" : " (Note: Deletion operation canceled ... not all files deleted)";
-    if (tree.fileCount > 0)
+    const bool whole = tree.completed && tree.folderRemoved;
+    const std::string note = whole ? "" : " (Note: Deletion operation canceled ... not all files deleted)";
+    if (tree.fileCount > 0 || (!tree.folderRemoved && !tree.stopped))
         ShowInfoBox((recycle ? "Recycled " : "Deleted ") + FormatThousands(tree.fileCount) +
                     " files for a savings of " + FormatThousands(tree.byteTotal) + " bytes." + note);
     if (recycle)
@@ -51,15 +73,27 @@ FolderDeletionOutcome RemoveFolderReported(const std::string& folder, bool recyc
     return outcome;
 }
 
-FolderDeletionOutcome DeleteFolderAsked(const std::string& folder, QWidget* parent)
+FolderDeletionOutcome DeleteFolderAsked(const std::string& folder, QWidget* parent, const FolderRefusalCheck& refused,
+                                        const std::function<void()>& beforeRemoval)
 {
+    ChosenFolder chosen;
+    if (!ChooseFolder(folder, chosen)) {
+        ShowErrorBox(kFolderChangedText + OneLineText(folder));
+        return {};
+    }
+    if (refused && refused(chosen.path))
+        return {};
     bool recycle = false;
     {
         TfrmDelDirectory dialog(parent);
-        dialog.setDirectory(folder);
+        dialog.setDirectory(chosen.path);
         if (dialog.exec() != QDialog::Accepted)
             return {};
         recycle = dialog.UseRecycleBin();
     }
-    return RemoveFolderReported(folder, recycle);
+    if ((refused && refused(chosen.path)) || !StillChosenReported(chosen))
+        return {};
+    if (beforeRemoval)
+        beforeRemoval();
+    return RemoveFolderReported(chosen, recycle);
 }

@@ -1,19 +1,17 @@
 #include "app/frmreallydelete.h"
 
 #include "app/frmdeletefolder.h"
-#include "core/recycle.h"
 #include "core/texthelpers.h"
 #include "platform/asciicase.h"
-#include "platform/dirlist.h"
-#include "platform/fileops.h"
 #include "widgets/messages.h"
 #include "widgets/qttext.h"
 #include "widgets/waitcursor.h"
 #include "widgets/winplace.h"
 
+#include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,7 +28,36 @@ QPushButton* makeButton(QWidget* parent, const char* objectName, const char* cap
     return button;
 }
 
+// How many changed files the closing box names; the count covers them all.
+constexpr std::size_t kChangedNamed = 50;
+
 } // namespace
+
+// lb1's rows: the dialog's files, drawn on demand, so that a million marked
+// files show at once.
+class TfrmReallyDelete::ListModel : public QAbstractListModel {
+public:
+    ListModel(const std::vector<ListedFile>& files, QObject* parent) : QAbstractListModel(parent), files_(files) {}
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(files_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || index.row() < 0 || static_cast<std::size_t>(index.row()) >= files_.size())
+            return {};
+        return toQt(OneLineText(files_[static_cast<std::size_t>(index.row())].path));
+    }
+    void reset(const std::function<void()>& change)
+    {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+
+private:
+    const std::vector<ListedFile>& files_;
+};
 
 TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
 {
@@ -38,8 +65,11 @@ TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
 
     lblDelete = new QLabel(QStringLiteral("The following files will be deleted:"), this);
     lblDelete->setObjectName(QStringLiteral("lblDelete"));
-    lb1 = new QListWidget(this);
+    model_ = new ListModel(files_, this);
+    lb1 = new QListView(this);
     lb1->setObjectName(QStringLiteral("lb1"));
+    lb1->setUniformItemSizes(true);
+    lb1->setModel(model_);
 
     auto* warning = new QLabel(
         QStringLiteral("WARNING: The file(s) that you selected to delete may belong to working applications.  "
@@ -77,6 +107,10 @@ TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
     buttons->addWidget(btRecycle);
     buttons->addStretch();
     buttons->addWidget(btClose);
+    // Enter never deletes: Cancel is the default button and has the focus.
+    btDelete->setAutoDefault(false);
+    btRecycle->setAutoDefault(false);
+    btClose->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblDelete);
@@ -92,16 +126,13 @@ TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
     connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmReallyDelete::addFiles(const std::vector<std::string>& paths)
+void TfrmReallyDelete::addFiles(const std::vector<ListedFile>& files)
 {
-    for (const std::string& path : paths) {
-        // After any equal names, so equal entries keep the order they came in.
-        const auto at =
-            std::upper_bound(files_.begin(), files_.end(), path,
-                             [](const std::string& a, const std::string& b) { return lessWithoutCase(a, b); });
-        lb1->insertItem(static_cast<int>(at - files_.begin()), toQt(path));
-        files_.insert(at, path);
-    }
+    model_->reset([&] {
+        files_.insert(files_.end(), files.begin(), files.end());
+        std::stable_sort(files_.begin(), files_.end(),
+                         [](const ListedFile& a, const ListedFile& b) { return lessWithoutCase(a.path, b.path); });
+    });
 }
 
 void TfrmReallyDelete::showEvent(QShowEvent* event)
@@ -115,6 +146,7 @@ void TfrmReallyDelete::FormShow()
     lblSavings->setText(QString::fromStdString(FormatThousands(PotentialSavings) + " bytes"));
     UpdateHeaders();
     TWinPlace::centre(this);
+    btClose->setFocus();
 }
 
 void TfrmReallyDelete::UpdateHeaders()
@@ -124,26 +156,38 @@ void TfrmReallyDelete::UpdateHeaders()
 
 // Only the files that really went are added to the tally, with the sizes
 // they had: a file that could not be removed won back no space.
-TfrmReallyDelete::Removed TfrmReallyDelete::removeListed(const std::function<bool(const std::string&)>& remove,
+TfrmReallyDelete::Removed TfrmReallyDelete::removeListed(RemoveMethod how,
                                                          const std::function<bool(const std::string&)>& goOnAfter)
 {
     Removed removed;
-    const WaitCursor hourglass;
-    bar->setRange(0, std::max(0, static_cast<int>(files_.size()) - 1));
-    bar->show();
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        bar->setValue(static_cast<int>(i));
-        const std::string& path = files_[i];
-        DirEntry entry;
-        const FileSize size = lookupEntry(path, faAnyFile, entry) ? entry.size : 0;
-        if (remove(path)) {
-            ++removed.count;
-            removed.bytes += size;
-        } else if (!goOnAfter(path)) {
-            break;
+    std::vector<const std::string*> changed;
+    {
+        const WaitCursor hourglass;
+        bar->setRange(0, std::max(0, static_cast<int>(files_.size()) - 1));
+        bar->show();
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            bar->setValue(static_cast<int>(i));
+            const ListedFile& file = files_[i];
+            const RemoveOutcome outcome = removeIfUnchanged(file.path, file.identity, how);
+            if (outcome == RemoveOutcome::Removed) {
+                ++removed.count;
+                removed.bytes += file.identity.size;
+            } else if (outcome == RemoveOutcome::Changed) {
+                changed.push_back(&file.path);
+            } else if (!goOnAfter(file.path)) {
+                break;
+            }
         }
+        bar->hide();
     }
-    bar->hide();
+    if (!changed.empty()) {
+        std::string text = std::to_string(changed.size()) + kChangedText;
+        for (std::size_t i = 0; i < changed.size() && i < kChangedNamed; ++i)
+            text += "\n" + OneLineText(*changed[i]);
+        if (changed.size() > kChangedNamed)
+            text += "\n... and " + std::to_string(changed.size() - kChangedNamed) + " more";
+        ShowErrorBox(text);
+    }
     return removed;
 }
 
@@ -157,8 +201,8 @@ void TfrmReallyDelete::btDeleteAllClick()
         ShowInfoBox("Files not deleted");
         return;
     }
-    const Removed removed = removeListed(deleteFile, [](const std::string& path) {
-        ShowErrorBox("Couldn't delete file - " + path);
+    const Removed removed = removeListed(RemoveMethod::Delete, [](const std::string& path) {
+        ShowErrorBox("Couldn't delete file - " + OneLineText(path));
         return true;
     });
     AddToTallyReportingErrors(removed.count, removed.bytes, 0, 0);
@@ -171,7 +215,7 @@ void TfrmReallyDelete::btRecycleClick()
         ShowInfoBox("Files not deleted");
         return;
     }
-    const Removed removed = removeListed(sendToRecycleBin, [](const std::string&) {
+    const Removed removed = removeListed(RemoveMethod::Trash, [](const std::string&) {
         ShowErrorBox("An error occurred sending files to the recycle bin.  The bin may be full.");
         return false;
     });
@@ -181,8 +225,7 @@ void TfrmReallyDelete::btRecycleClick()
 
 void TfrmReallyDelete::finish()
 {
-    files_.clear();
-    lb1->clear();
+    model_->reset([&] { files_.clear(); });
     UpdateHeaders();
     accept();
 }

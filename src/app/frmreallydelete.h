@@ -4,8 +4,14 @@
 // them to the recycle bin, and adds what went to the deletion tally. The
 // result is Accepted once the files were handled, Rejected when the user
 // closed the dialog without acting.
+//
+// Each file comes with its identity as the list window listed it; a file is
+// removed only while its path, walked without following links, still leads
+// to that very file. The others are named in one box at the end.
 
+#include "core/markedfiles.h"
 #include "platform/fsentry.h"
+#include "platform/listedremoval.h"
 
 #include <QDialog>
 #include <cstdint>
@@ -14,7 +20,7 @@
 #include <vector>
 
 class QLabel;
-class QListWidget;
+class QListView;
 class QProgressBar;
 class QPushButton;
 
@@ -23,11 +29,13 @@ class TfrmReallyDelete : public QDialog {
 public:
     explicit TfrmReallyDelete(QWidget* parent = nullptr);
 
-    // Adds full paths to lb1, which keeps them sorted alphabetically
-    // without regard to case.
-    void addFiles(const std::vector<std::string>& paths);
-    // The listed paths, in list order.
-    const std::vector<std::string>& files() const { return files_; }
+    // Adds listed files to lb1, which keeps them sorted alphabetically by
+    // path without regard to case (equal paths in the order given).
+    void addFiles(const std::vector<ListedFile>& files);
+    // The listed files, in list order.
+    const std::vector<ListedFile>& files() const { return files_; }
+
+    static constexpr const char* kChangedText = " files were not deleted because they changed since they were listed:";
 
     // The total bytes of the listed files, set by the caller before showing.
     FileSize PotentialSavings = 0;
@@ -45,16 +53,19 @@ private:
         FileSize bytes = 0;
     };
     // Removes the listed files in list order with the progress bar showing.
-    // After a file that remove fails on, goOnAfter reports it and says
-    // whether to go on with the rest.
-    Removed removeListed(const std::function<bool(const std::string&)>& remove,
-                         const std::function<bool(const std::string&)>& goOnAfter);
+    // After a file the system refused to remove, goOnAfter reports it and
+    // says whether to go on with the rest. Files that changed since they
+    // were listed are left and named in one error box at the end.
+    Removed removeListed(RemoveMethod how, const std::function<bool(const std::string&)>& goOnAfter);
     // Empties the list and closes with OK.
     void finish();
 
-    std::vector<std::string> files_;
+    class ListModel;
+
+    std::vector<ListedFile> files_;
+    ListModel* model_ = nullptr;
     QLabel* lblDelete = nullptr;
-    QListWidget* lb1 = nullptr;
+    QListView* lb1 = nullptr;
     QLabel* lblSavings = nullptr;
     QPushButton* btDelete = nullptr;
     QPushButton* btRecycle = nullptr;

@@ -62,6 +62,8 @@ BrowseFill FillBrowseGrid(GridModel& grid, const std::string& folder, const std:
         const std::string size = FormatThousands(entry.size);
         ++fill.rowsWritten;
         grid.setRow(fill.rowsWritten, {date, time, access, size, name, type->second});
+        fill.identities.push_back(entry.identity());
+        grid.setTag(fill.rowsWritten, static_cast<std::uint32_t>(fill.identities.size()));
         fill.total += entry.size;
     }
     grid.setRowCount(std::max(2, fill.rowsWritten + 1));

@@ -27,11 +27,13 @@ std::vector<std::string> SubFolders(const std::string& folder);
 struct BrowseFill {
     int rowsWritten = 0;
     FileSize total = 0; // bytes of the rows written
+    // The listed files as they were seen; a row's tag is its index here + 1.
+    std::vector<FileIdentity> identities;
 };
 
 // Writes one grid row per name that still exists in folder as a file, in the
 // order given, below the header row; the row count becomes the rows written
 // plus one, or 2 with an empty row 1 when none was written. Rows come out
-// unmarked; the header row is left alone. The type column holds the
+// unmarked, each with its tag set; the header row is left alone. The type column holds the
 // description of the name's extension, empty for a name without one.
 BrowseFill FillBrowseGrid(GridModel& grid, const std::string& folder, const std::vector<std::string>& names);

@@ -83,21 +83,29 @@ FolderRefusal FolderDeletionRefusal(const std::string& folder)
     const std::string written = NormalFolder(folder);
     const std::string real = resolved(written);
     std::vector<std::string> roots = {std::string(1, kPathDelim)};
-    for (const Drive& drive : DriveMap::drives())
+    for (const Drive& drive : DriveMap::drives()) {
         roots.push_back(NormalFolder(drive.root));
+        roots.push_back(resolved(roots.back()));
+    }
     const std::string home = NormalFolder(HomeFolder());
-    const std::string realHome = resolved(home);
+    const std::vector<std::string> homes = {home, resolved(home)};
+    // A folder is refused when it is a refused folder or holds one.
+    const auto isOrHolds = [](const std::string& candidate, const std::string& refused) {
+        return !refused.empty() &&
+               (candidate == refused ||
+                (refused.rfind(candidate, 0) == 0 && (candidate == "/" || refused[candidate.size()] == kPathDelim)));
+    };
     for (const std::string& candidate : {written, real}) {
         if (candidate.empty())
             continue;
         for (const std::string& root : roots)
-            if (candidate == root)
+            if (isOrHolds(candidate, root))
                 return FolderRefusal::Root;
     }
     for (const std::string& candidate : {written, real}) {
         if (candidate.empty())
             continue;
-        if (isHostFolder(candidate) || candidate == home || (!realHome.empty() && candidate == realHome))
+        if (isHostFolder(candidate) || isOrHolds(candidate, homes[0]) || isOrHolds(candidate, homes[1]))
             return FolderRefusal::SystemFolder;
     }
     return FolderRefusal::None;

@@ -32,8 +32,9 @@ inline constexpr char kSystemFolderRefusal[] = "You cannot delete the Windows fo
 // Whether the browser's "Delete &Folder" refuses folder: drive roots as the
 // drive map names them, and the host's own folders "/bin", "/boot", "/dev",
 // "/etc", "/lib*", "/opt", "/proc", "/root", "/run", "/sbin", "/srv", "/sys",
-// "/usr", "/var", "/home" and the user's home folder itself. Folders below
-// them are not refused. The folder is judged as written and, where it
+// "/usr", "/var", "/home" and the user's home folder, and every folder that
+// holds one of them (the folder holding the home folder, a folder holding a
+// drive's root). Folders below them are not refused. The folder is judged as written and, where it
 // resolves, as the folder it really is, so a link or ".." cannot slip past.
 FolderRefusal FolderDeletionRefusal(const std::string& folder);
 

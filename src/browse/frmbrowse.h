@@ -14,8 +14,8 @@
 // (browseFolder) and at a file (browseFile, or setFolder and then
 // applyFileName before exec()).
 
-#include "core/markedfiles.h"
 #include "browsesort.h"
+#include "core/markedfiles.h"
 
 #include "platform/fsentry.h"
 
@@ -132,6 +132,7 @@ private:
     std::string selectedName_;
     std::vector<std::string> FileListBox1; // the listed names, in name order
     MarkedFiles marks_;
+    std::vector<FileIdentity> listed_; // the listed files as seen, by row item
     FileSize folderTotal_ = 0;
     BrowseSortKey checkedSort_ = BrowseSortKey::Name;
     bool userSort = true;

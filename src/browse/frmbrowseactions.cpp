@@ -6,7 +6,6 @@
 #include "browselisting.h"
 #include "browsepaths.h"
 
-#include "app/frmdeldirectory.h"
 #include "app/frmdeletefolder.h"
 #include "app/frmreallydelete.h"
 #include "core/texthelpers.h"
@@ -48,7 +47,9 @@ void TfrmBrowse::deleteOneFile(int row)
 {
     const bool marking = !grid->marked(BrowseName, row);
     grid->setMarked(BrowseName, row, marking);
-    marks_.toggle(rowPath(row), marking);
+    // A row's tag counts its listed file from 1.
+    const std::uint32_t tag = grid->model().tag(row);
+    marks_.toggle({rowPath(row), tag > 0 && tag <= listed_.size() ? listed_[tag - 1] : FileIdentity{}}, marking);
     pnlScan->setText(QString::fromStdString(marks_.statusText()));
 }
 
@@ -112,7 +113,7 @@ void TfrmBrowse::btDeleteFilesClick()
         return;
     {
         TfrmReallyDelete dialog(this);
-        dialog.addFiles(marks_.paths());
+        dialog.addFiles(marks_.files());
         dialog.PotentialSavings = marks_.bytes();
         dialog.exec();
     }
@@ -121,31 +122,24 @@ void TfrmBrowse::btDeleteFilesClick()
 
 void TfrmBrowse::btDeleteDirectoryClick()
 {
-    const std::string doomed = folder_;
-    switch (FolderDeletionRefusal(doomed)) {
-    case FolderRefusal::Root:
-        ShowErrorBox(kRootFolderRefusal);
-        return;
-    case FolderRefusal::SystemFolder:
-        ShowErrorBox(kSystemFolderRefusal);
-        return;
-    case FolderRefusal::None:
-        break;
-    }
-    bool recycle = false;
-    {
-        TfrmDelDirectory dialog(this);
-        dialog.setDirectory(doomed);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        recycle = dialog.UseRecycleBin();
-    }
+    const auto refused = [](const std::string& folder) {
+        switch (FolderDeletionRefusal(folder)) {
+        case FolderRefusal::Root:
+            ShowErrorBox(kRootFolderRefusal);
+            return true;
+        case FolderRefusal::SystemFolder:
+            ShowErrorBox(kSystemFolderRefusal);
+            return true;
+        case FolderRefusal::None:
+            break;
+        }
+        return false;
+    };
     // The browser leaves the folder before it goes, and shows the parent
     // again afterwards with the tree read afresh.
-    const std::string parent = ParentFolder(doomed);
-    openFolder(parent);
-    RemoveFolderReported(doomed, recycle);
-    openFolder(parent);
+    const std::string parent = ParentFolder(folder_);
+    if (DeleteFolderAsked(folder_, this, refused, [&] { openFolder(parent); }).confirmed)
+        openFolder(parent);
 }
 
 void TfrmBrowse::Sortbyname1Click(BrowseSortKey key)

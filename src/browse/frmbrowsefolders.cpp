@@ -171,8 +171,9 @@ void TfrmBrowse::DirectoryListBox1Change()
     {
         const WaitCursor hourglass;
         FileListBox1 = ListedFiles(folder_, wildcard_);
-        const BrowseFill fill = FillBrowseGrid(grid->model(), folder_, FileListBox1);
+        BrowseFill fill = FillBrowseGrid(grid->model(), folder_, FileListBox1);
         rows = fill.rowsWritten;
+        listed_ = std::move(fill.identities);
         folderTotal_ = fill.total;
         grid->refresh();
         userSort = false;

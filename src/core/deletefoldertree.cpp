@@ -1,9 +1,10 @@
 #include "core/deletefoldertree.h"
 
 #include "core/filehelpers.h"
-#include "core/recycle.h"
 #include "core/texthelpers.h"
 #include "platform/dirlist.h"
+#include "platform/listedremoval.h"
+#include "platform/mounts.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -15,23 +16,7 @@
 
 namespace {
 
-// An open file descriptor, closed with its scope.
-class FdHandle {
-public:
-    explicit FdHandle(int fd) : fd_(fd) {}
-    ~FdHandle()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    FdHandle(const FdHandle&) = delete;
-    FdHandle& operator=(const FdHandle&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
@@ -67,6 +52,12 @@ void clearReadOnlyAt(int folderFd, const std::string& name)
         fchmodat(folderFd, name.c_str(), (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
 }
 
+bool isFolder(const FdHandle& fd, const FileIdentity& expected)
+{
+    FileIdentity now;
+    return fd.valid() && identityAt(fd.get(), "", now) && now.sameObject(expected);
+}
+
 // One removal: the counts, the stop flag and the file system it stays on.
 class TreeRemover {
 public:
@@ -74,12 +65,14 @@ public:
         : recycle_(recycle), ask_(ask), device_(device)
     {}
 
-    void removeEntry(int parentFd, const std::string& parentPath, const DirEntry& entry)
+    // Removes entry, found in the open folder parentFd (the tree's parent,
+    // whose descriptor the caller keeps) at parentPath.
+    void removeTop(int parentFd, const std::string& parentPath, const DirEntry& entry)
     {
         const std::string path = JoinPath(parentPath, entry.name);
         switch (EntryKind(entry)) {
         case 0:
-            removeFolder(parentFd, path, entry);
+            removeTree(parentFd, path, entry);
             break;
         case 2:
             removeFile(parentFd, path, entry);
@@ -89,32 +82,81 @@ public:
         }
     }
 
-    FolderTreeResult result() const { return {fileCount_, byteTotal_, !stopped_ && !leftMount_, false}; }
+    FolderTreeResult result() const
+    {
+        return {fileCount_, byteTotal_, !stopped_ && !leftMount_ && !lost_, stopped_, false};
+    }
 
 private:
-    void removeFolder(int parentFd, const std::string& path, const DirEntry& entry)
+    // A folder being emptied: its name in its parent, what it is, its path,
+    // and the names not yet handled.
+    struct Level {
+        std::string name;
+        FileIdentity identity;
+        std::string path;
+        std::vector<std::string> names;
+        std::size_t next = 0;
+    };
+
+    // Opens the sub-folder entry of folderFd, unless it is a mount point or
+    // not the folder that was looked at.
+    FdHandle enter(int folderFd, const std::string& path, const DirEntry& entry)
     {
-        {
-            const FdHandle folder(
-                openat(parentFd, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!folder.valid())
-                return; // cannot be entered: skipped
-            struct stat st {};
-            if (fstat(folder.get(), &st) != 0 || st.st_dev != device_) {
-                // Another mounted file system is another drive: it stays.
-                leftMount_ = true;
+        if (entry.device != device_ || isMountPoint(path, entry)) {
+            leftMount_ = true; // another drive: it stays
+            return FdHandle();
+        }
+        FdHandle fd(openat(folderFd, entry.name.c_str(), kFolderFlags));
+        if (!isFolder(fd, entry.identity()))
+            return FdHandle(); // cannot be entered (or changed meanwhile): skipped
+        return fd;
+    }
+
+    void removeTree(int topParentFd, const std::string& topPath, const DirEntry& top)
+    {
+        FdHandle current = enter(topParentFd, topPath, top);
+        if (!current.valid())
+            return;
+        std::vector<Level> levels;
+        levels.push_back({top.name, top.identity(), topPath, entryNames(current.get())});
+        while (!levels.empty() && !stopped_) {
+            Level& level = levels.back();
+            if (level.next < level.names.size()) {
+                const std::string& name = level.names[level.next++];
+                DirEntry child;
+                if (!statEntry(current.get(), name.c_str(), child))
+                    continue;
+                const std::string path = JoinPath(level.path, name);
+                if (EntryKind(child) == 2) {
+                    removeFile(current.get(), path, child);
+                } else if (EntryKind(child) == 0) {
+                    FdHandle sub = enter(current.get(), path, child);
+                    if (!sub.valid())
+                        continue;
+                    std::vector<std::string> names = entryNames(sub.get());
+                    current = std::move(sub); // the parent's descriptor is let go
+                    levels.push_back({name, child.identity(), path, std::move(names)});
+                }
+                continue;
+            }
+            // The folder is done: back to its parent, which must be the
+            // folder it was entered from, then remove it (it stays when not
+            // empty).
+            const Level done = std::move(levels.back());
+            levels.pop_back();
+            if (levels.empty()) {
+                current = FdHandle();
+                unlinkat(topParentFd, done.name.c_str(), AT_REMOVEDIR);
+                break;
+            }
+            FdHandle parent(openat(current.get(), "..", kFolderFlags));
+            if (!isFolder(parent, levels.back().identity)) {
+                lost_ = true; // the tree was moved meanwhile: stop here
                 return;
             }
-            for (const std::string& name : entryNames(folder.get())) {
-                if (stopped_)
-                    return;
-                DirEntry child;
-                if (statEntry(folder.get(), name.c_str(), child))
-                    removeEntry(folder.get(), path, child);
-            }
+            current = std::move(parent);
+            unlinkat(current.get(), done.name.c_str(), AT_REMOVEDIR);
         }
-        if (!stopped_)
-            unlinkat(parentFd, entry.name.c_str(), AT_REMOVEDIR); // stays when not empty
     }
 
     void removeFile(int parentFd, const std::string& path, const DirEntry& entry)
@@ -131,7 +173,16 @@ private:
             if (attribute == faReadOnly)
                 clearReadOnlyAt(parentFd, entry.name);
         }
-        const bool removed = recycle_ ? sendToRecycleBin(path) : unlinkat(parentFd, entry.name.c_str(), 0) == 0;
+        bool removed = false;
+        if (recycle_) {
+            // The question may have been open for long; the file must still
+            // be the one seen, and its path must still lead to it.
+            FileIdentity now;
+            removed = identityAt(parentFd, entry.name.c_str(), now) &&
+                      removeIfUnchanged(path, now, RemoveMethod::Trash) == RemoveOutcome::Removed;
+        } else {
+            removed = unlinkat(parentFd, entry.name.c_str(), 0) == 0;
+        }
         if (removed) {
             ++fileCount_;
             byteTotal_ += entry.size;
@@ -145,6 +196,7 @@ private:
     FileSize byteTotal_ = 0;
     bool stopped_ = false;
     bool leftMount_ = false;
+    bool lost_ = false;
 };
 
 } // namespace
@@ -157,7 +209,8 @@ std::string attributeQuestion(const std::string& path, int attribute)
     return path + what + "delete this file and continue deleting other files? ";
 }
 
-FolderTreeResult DeleteFolderTree(const std::string& folder, bool recycle, const AttributeQuestion& ask)
+FolderTreeResult DeleteFolderTree(const std::string& folder, bool recycle, const AttributeQuestion& ask,
+                                  const FileIdentity* expected)
 {
     std::string path = folder;
     while (path.size() > 1 && path.back() == kPathDelim)
@@ -169,12 +222,17 @@ FolderTreeResult DeleteFolderTree(const std::string& folder, bool recycle, const
         return {};
 
     // The folder is removed as one entry of its parent.
-    const FdHandle parentFd(open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FdHandle parentFd = openFolderNoLinks(parent);
     DirEntry entry;
     if (!parentFd.valid() || !statEntry(parentFd.get(), name.c_str(), entry))
         return {};
+    if (expected && !entry.identity().sameObject(*expected)) {
+        FolderTreeResult moved;
+        moved.completed = false;
+        return moved;
+    }
     TreeRemover remover(recycle, ask, entry.device);
-    remover.removeEntry(parentFd.get(), parent, entry);
+    remover.removeTop(parentFd.get(), parent, entry);
     FolderTreeResult result = remover.result();
     struct stat st {};
     result.folderRemoved = fstatat(parentFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;

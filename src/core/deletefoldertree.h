@@ -5,11 +5,16 @@
 // a system entry (a link, device, FIFO or socket) is removed only after the
 // user says so, one question per such attribute.
 //
-// The walk holds a directory descriptor for each folder it is in and opens
-// each sub-folder relative to it without following links, so a folder
-// swapped for a link while the walk runs is never entered: nothing outside
-// the tree is touched. Links are removed themselves, never followed; a
-// folder on another mounted file system is left in place.
+// The walk opens each sub-folder relative to the folder it is in without
+// following links, so a folder swapped for a link while the walk runs is
+// never entered: nothing outside the tree is touched. It holds only the
+// descriptor of the folder it is in (and of the tree's parent): it climbs
+// back through ".." and checks that it arrives in the folder it came from,
+// so a tree of any depth is removed whole. Links are removed themselves,
+// never followed; a mount point inside the tree (another file system, or a
+// bind mount) is left in place. Recycling checks each file right before it
+// goes to the bin: its path, walked without links, must still lead to the
+// file seen in the open folder.
 
 #include "platform/fsentry.h"
 
@@ -23,9 +28,10 @@ using AttributeQuestion = std::function<bool(const std::string& question)>;
 struct FolderTreeResult {
     std::int64_t fileCount = 0; // files actually removed (or sent to the bin)
     FileSize byteTotal = 0;     // their sizes
-    // False when the user stopped the removal or a mounted file system was
-    // left inside the tree: not everything is gone.
+    // False when the user stopped the removal, a mount point was left
+    // inside the tree, or the tree moved while it was removed.
     bool completed = true;
+    bool stopped = false; // the user answered "no" to a question
     // Whether the folder itself is gone. It stays when anything in it could
     // not be removed, also when the removal ran to its end.
     bool folderRemoved = false;
@@ -37,8 +43,10 @@ struct FolderTreeResult {
 std::string attributeQuestion(const std::string& path, int attribute);
 
 // Removes folder with everything in it; recycle sends each file to the
-// recycle bin instead of deleting it. `ask` is called for each read-only,
+// recycle bin instead of deleting it. When expected is given, nothing is
+// touched unless folder (reached without links) is still that folder. `ask` is called for each read-only,
 // hidden or system attribute of each file, in that order; a "no" stops the
 // removal at once, leaving that file and everything not yet reached, while
 // what was removed before stays removed.
-FolderTreeResult DeleteFolderTree(const std::string& folder, bool recycle, const AttributeQuestion& ask);
+FolderTreeResult DeleteFolderTree(const std::string& folder, bool recycle, const AttributeQuestion& ask,
+                                  const FileIdentity* expected = nullptr);

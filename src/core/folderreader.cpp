@@ -2,6 +2,7 @@
 
 #include "core/texthelpers.h"
 #include "platform/dirlist.h"
+#include "platform/mounts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -94,10 +95,13 @@ void FolderReader::read(Node& node) const
 {
     Listing& listing = node.listing;
     listing.folder = node.path;
+    listing.device = device_;
     listing.opened = listDirectory(node.path, everyName(), listMask_, [&](const DirEntry& e) {
         const bool isFolder = (e.attr & faDirectory) != 0;
-        if (e.device != device_ || (isFolder && (e.attr & faHidden) != 0)) {
-            // Another file system is another drive; hidden folders stay shut.
+        // Another file system, or a mount point (a bind mount of a folder or
+        // of a file), is another drive; hidden folders stay shut.
+        if (e.device != device_ || e.mountRoot || (isFolder && (e.attr & faHidden) != 0) ||
+            (isFolder && isMountPoint(JoinPath(node.path, e.name), e))) {
             listing.foldersPassedBy += isFolder ? 1 : 0;
             return;
         }
@@ -108,7 +112,8 @@ void FolderReader::read(Node& node) const
         if (isFolder)
             listing.subfolders.push_back(name);
         else
-            listing.files.push_back({name, e.size, e.writeTime, e.accessTime, e.creationTime, e.attr, e.inode});
+            listing.files.push_back(
+                {name, e.size, e.writeTime, e.accessTime, e.creationTime, e.attr, e.inode, e.writeTimeNs});
     });
     node.children.reserve(listing.subfolders.size());
     for (const Name n : listing.subfolders) {

@@ -8,13 +8,14 @@
 // that order that nobody reads yet, and stop when too much waits unused; a
 // folder the scan needs that no reader has taken, the scan reads itself.
 //
-// The walk never leaves the file system it started on, never follows a
-// symbolic link and never enters a hidden folder; a folder that cannot be
-// opened comes out empty, marked as not opened. Which files a scan sees is
-// its file mask (the attribute mask of the listing: plain files only by
-// default, hidden files or every entry when a scan asks) and then its
-// filter. The folders it passes by, hidden ones and those of another file
-// system, are counted for the scans that report sub-folders.
+// The walk never leaves the file system it started on, stops at every
+// mount point (bind mounts of a folder of the same file system included, so
+// no file is listed twice), never follows a symbolic link and never enters
+// a hidden folder; a folder that cannot be opened comes out empty, marked as
+// not opened. Which files a scan sees is its file mask (the attribute mask
+// of the listing: plain files only by default, hidden files or every entry
+// when a scan asks) and then its filter. The folders it passes by, hidden
+// ones and mount points, are counted for the scans that report sub-folders.
 
 #include "platform/fsentry.h"
 
@@ -43,9 +44,11 @@ public:
         UnixTime creationTime;
         int attr;
         ino_t inode;
+        std::uint32_t writeTimeNs;
     };
     struct Listing {
         std::string folder; // as the walk names it
+        dev_t device = 0;   // of every file listed
         bool opened = false;
         std::string names; // the names of files and subfolders, back to back
         std::vector<Name> subfolders;
@@ -55,6 +58,8 @@ public:
         size_t foldersPassedBy = 0;
 
         std::string_view name(Name n) const { return std::string_view(names).substr(n.offset, n.length); }
+        // The file as the walk saw it, for deleting exactly that file later.
+        FileIdentity identity(const File& f) const { return {device, f.inode, f.size, f.writeTime, f.writeTimeNs}; }
     };
     // Runs on the readers' threads.
     using Filter = std::function<bool(const DirEntry& file)>;

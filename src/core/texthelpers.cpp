@@ -168,3 +168,12 @@ std::string RelativeDateText(DateTime value)
         text += " " + plural(rest, "month");
     return text;
 }
+
+std::string OneLineText(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return out;
+}

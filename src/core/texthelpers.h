@@ -19,6 +19,10 @@ std::string FormatThousands(std::int64_t value);
 std::string ControlsAsQuestionMarks(std::string_view text);
 // Empty, or only backspace, line feed, carriage return and space.
 bool IsBlank(std::string_view text);
+// The text with every control character (line breaks, TAB, bytes below
+// the space and DEL) as "?", so that a file name reads as one line. Only for
+// showing: the file is still reached by its exact bytes.
+std::string OneLineText(std::string_view text);
 // The n-th TAB-separated field (from 1), blanks and control characters
 // trimmed; empty when it does not exist.
 std::string TabField(std::string_view line, int n);

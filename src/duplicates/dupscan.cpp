@@ -75,6 +75,8 @@ bool DupScan::scanRoot(const std::string& root)
 
 void DupScan::scanFiles(const FolderReader::Listing& listing)
 {
+    if (devices_.empty() || devices_.back() != listing.device)
+        devices_.push_back(listing.device);
     for (const FolderReader::File& file : listing.files) {
         if (lbList_.size() >= options_.capacity) {
             listFull_ = true;
@@ -104,7 +106,9 @@ void DupScan::addLine(const std::string& folder, std::string_view name, const Fo
         formatDupLine(line_, texts, options_.matchCriterion);
     else
         formatHogLine(line_, texts);
-    lbList_.append(line_);
+    if (lbList_.append(line_))
+        seen_.push_back(
+            {file.inode, file.size, file.writeTime, file.writeTimeNs, static_cast<std::uint32_t>(devices_.size() - 1)});
 }
 
 const std::string& DupScan::typeOf(std::string_view name)
@@ -122,7 +126,11 @@ const std::string& DupScan::typeOf(std::string_view name)
 
 void DupScan::finish()
 {
-    lbList_.sortCaseless();
+    const std::vector<std::uint32_t> before = lbList_.sortCaseless();
+    std::vector<Seen> sorted(seen_.size());
+    for (size_t i = 0; i < before.size() && i < sorted.size(); ++i)
+        sorted[i] = seen_[before[i]];
+    seen_.swap(sorted);
     if (options_.duplicateMode) {
         addDups();
     } else {
@@ -158,6 +166,14 @@ void DupScan::addDups()
         i0 = i;
         k0 = k;
     }
+}
+
+FileIdentity DupScan::identity(std::uint32_t tag) const
+{
+    if (tag == 0 || tag > seen_.size())
+        return {};
+    const Seen& s = seen_[tag - 1];
+    return {devices_[s.device], s.inode, s.size, s.writeTime, s.writeTimeNs};
 }
 
 std::string DupScan::resultLine(size_t index) const
@@ -202,6 +218,7 @@ void DupScan::fillGrid(GridModel& grid) const
         const int n = resultCells(i, cells);
         row.assign(cells.begin(), cells.begin() + n);
         grid.setRow(static_cast<int>(i) + 1, row);
+        grid.setTag(static_cast<int>(i) + 1, lbFiles_[i] + 1);
     }
 }
 

@@ -7,8 +7,8 @@
 // the folder being scanned and for letting pending events run, reads the
 // results and shows the boxes.
 
-#include "dupline.h"
 #include "core/folderreader.h"
+#include "dupline.h"
 #include "linestore.h"
 
 #include "platform/fsentry.h"
@@ -80,6 +80,8 @@ public:
     size_t linesFound() const { return lbList_.size(); }
     // The result lines in grid order.
     size_t resultCount() const { return lbFiles_.size(); }
+    // The file of a grid row's tag (see fillGrid) as the walk saw it.
+    FileIdentity identity(std::uint32_t tag) const;
     // A result line as the user sees it, fields separated by TAB.
     std::string resultLine(size_t index) const;
     // The grid cells of a result; returns the number of columns.
@@ -89,7 +91,8 @@ public:
 
     // Header texts of the mode, every row below emptied and unmarked, two rows.
     static void resetGrid(GridModel& grid, bool duplicateMode);
-    // Writes the results into rows 1 and on (at least two rows in all).
+    // Writes the results into rows 1 and on (at least two rows in all); each
+    // row's tag names its file for identity() (0: no file).
     void fillGrid(GridModel& grid) const;
     // The size sort, largest first, that ends a hog scan.
     static void sortGridBySizeDescending(GridModel& grid);
@@ -117,6 +120,18 @@ private:
 
     std::string line_;                                   // the line being built, reused
     std::unordered_map<std::string, std::string> types_; // extension -> description
+    // What identity() needs of a found file, kept compact: a scan may find
+    // millions. Indexed as lbList_ (sorted with it).
+    struct Seen {
+        ino_t inode;
+        FileSize size;
+        UnixTime writeTime;
+        std::uint32_t writeTimeNs;
+        std::uint32_t device; // index into devices_
+    };
+    std::vector<Seen> seen_;
+    std::vector<dev_t> devices_;
+
     LineStore lbList_;
     std::vector<std::uint32_t> lbFiles_; // indexes into lbList_ (once sorted)
 };

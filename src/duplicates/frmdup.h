@@ -51,7 +51,7 @@ public:
     void selectResultRow(int row);
 
     // The marked files: full paths in marking order, their count and bytes.
-    const std::vector<std::string>& markedFiles() const { return lbDeleted.paths(); }
+    std::vector<std::string> markedFiles() const { return lbDeleted.paths(); }
     int markedCount() const { return lbDeleted.count(); }
     FileSize markedBytes() const { return lbDeleted.bytes(); }
 

@@ -82,7 +82,9 @@ void TfrmDup::toggleMark(int row)
     const std::string path = rowPath(row);
     const bool marking = !grid->marked(markColumn(), row);
     grid->setMarked(markColumn(), row, marking);
-    lbDeleted.toggle(path, marking);
+    // The file as the scan saw it: the confirmation removes only that file.
+    const FileIdentity listed = scan_ ? scan_->identity(grid->model().tag(row)) : FileIdentity{};
+    lbDeleted.toggle({path, listed}, marking);
 }
 
 void TfrmDup::showMarkedStatus()
@@ -163,7 +165,7 @@ void TfrmDup::btDeleteClick()
     if (lbDeleted.count() < 1)
         return;
     TfrmReallyDelete dialog(this);
-    dialog.addFiles(lbDeleted.paths());
+    dialog.addFiles(lbDeleted.files());
     dialog.PotentialSavings = lbDeleted.bytes();
     if (dialog.exec() == QDialog::Rejected)
         return;

@@ -122,7 +122,7 @@ void LineStore::prefetch(size_t index) const
     __builtin_prefetch(line(index).data());
 }
 
-void LineStore::sortCaseless()
+std::vector<std::uint32_t> LineStore::sortCaseless()
 {
     std::vector<Item> items(refs_.size());
     for (size_t i = 0; i < items.size(); ++i)
@@ -167,7 +167,11 @@ void LineStore::sortCaseless()
     }
 
     std::vector<std::uint64_t> sorted(refs_.size());
-    for (size_t i = 0; i < items.size(); ++i)
+    std::vector<std::uint32_t> before(refs_.size());
+    for (size_t i = 0; i < items.size(); ++i) {
         sorted[i] = refs_[items[i].index];
+        before[i] = items[i].index;
+    }
     refs_.swap(sorted);
+    return before;
 }

@@ -34,8 +34,9 @@ public:
     // letters folded, bytes compared in order, a line that is the start of
     // a longer one first); equal lines keep the order they were added in.
     // Only the bookkeeping moves, and passes in the new order then find it
-    // in sequence.
-    void sortCaseless();
+    // in sequence. Returns, for each line in the new order, the index it
+    // had before.
+    std::vector<std::uint32_t> sortCaseless();
 
 private:
     struct BlockFree {

@@ -77,8 +77,10 @@ bool statEntry(int dirFd, const char* name, DirEntry& out)
     out.creationTime = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : kNoTime;
     out.accessTime = st.stx_atime.tv_sec;
     out.writeTime = st.stx_mtime.tv_sec;
+    out.writeTimeNs = st.stx_mtime.tv_nsec;
     out.device = makedev(st.stx_dev_major, st.stx_dev_minor);
     out.inode = static_cast<ino_t>(st.stx_ino);
+    out.mountRoot = (st.stx_attributes & st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0;
     return true;
 }
 

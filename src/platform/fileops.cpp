@@ -61,16 +61,6 @@ std::string joined(const std::string& folder, const std::string& name)
 
 } // namespace
 
-bool deleteFile(const std::string& path)
-{
-    return unlink(path.c_str()) == 0;
-}
-
-bool removeEmptyFolder(const std::string& path)
-{
-    return rmdir(path.c_str()) == 0;
-}
-
 bool clearReadOnly(const std::string& path)
 {
     struct stat st {};

@@ -4,10 +4,6 @@
 
 #include <string>
 
-// Removes a file (or a symbolic link itself). False when it could not.
-bool deleteFile(const std::string& path);
-// Removes a folder that is empty. False when it could not.
-bool removeEmptyFolder(const std::string& path);
 // Clears the read-only attribute (gives the owner the write bit).
 bool clearReadOnly(const std::string& path);
 // Sends a file or folder to the desktop's trash (GIO g_file_trash). On

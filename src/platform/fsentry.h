@@ -30,6 +30,21 @@ enum FileAttr : int {
 using UnixTime = std::int64_t;
 inline constexpr UnixTime kNoTime = INT64_MIN;
 
+// What a listed file was when it was listed. A deletion goes ahead only
+// while the file on the path still is this one: same device and inode, same
+// size, same modification time to the nanosecond.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    FileSize size = 0;
+    UnixTime writeTime = kNoTime;
+    std::uint32_t writeTimeNs = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+    // The same file or folder, whatever became of its contents since.
+    bool sameObject(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+};
+
 struct DirEntry {
     std::string name; // without path
     int attr = 0;
@@ -37,6 +52,12 @@ struct DirEntry {
     UnixTime creationTime = kNoTime;
     UnixTime accessTime = kNoTime;
     UnixTime writeTime = kNoTime;
+    std::uint32_t writeTimeNs = 0;
     dev_t device = 0; // lets a walk stop at another mounted file system
     ino_t inode = 0;  // with device, size and write time: which file was listed
+    // The folder is where a file system, or a bind mount of a folder, is
+    // mounted (as the system reports it; see isMountPoint in mounts.h).
+    bool mountRoot = false;
+
+    FileIdentity identity() const { return {device, inode, size, writeTime, writeTimeNs}; }
 };

@@ -12,10 +12,16 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -24,6 +30,28 @@ namespace {
 bool exists(const std::string& path)
 {
     return fs::exists(fs::symlink_status(path));
+}
+
+ChosenFolder chosen(const std::string& folder)
+{
+    ChosenFolder out;
+    EXPECT_TRUE(ChooseFolder(folder, out)) << folder;
+    return out;
+}
+
+// The file can be neither removed nor changed, even by root, while the flag
+// is on. False where the file system has no such flag.
+bool setImmutable(const std::string& path, bool on)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
 }
 
 // A fresh settings folder for each test.
@@ -162,7 +190,7 @@ TEST_F(DelDirectoryTest, TheRemovalIsReportedAndCountedAsItEnded)
             files_.writeSized(std::string(c.name) + "/" + name, size);
         MessageService::script(c.answers);
 
-        const FolderDeletionOutcome outcome = RemoveFolderReported(folder, c.recycle);
+        const FolderDeletionOutcome outcome = RemoveFolderReported(chosen(folder), c.recycle);
 
         const bool completed = c.report.find(note) == std::string::npos && !c.report.empty();
         EXPECT_TRUE(outcome.confirmed);
@@ -185,7 +213,7 @@ TEST_F(DelDirectoryTest, TheRemovalIsReportedAndCountedAsItEnded)
 TEST_F(DelDirectoryTest, AnEmptyFolderGoesAtOnceWithoutReportOrCount)
 {
     const std::string folder = files_.mkdir("empty");
-    const FolderDeletionOutcome outcome = RemoveFolderReported(folder, true);
+    const FolderDeletionOutcome outcome = RemoveFolderReported(chosen(folder), true);
     EXPECT_TRUE(outcome.wasEmpty);
     EXPECT_TRUE(outcome.tree.folderRemoved);
     EXPECT_FALSE(exists(folder));
@@ -221,6 +249,83 @@ TEST_F(DelDirectoryTest, TheWholeSequenceAsksFirstAndDoesNothingOnCancel)
     ASSERT_EQ(MessageService::shown().size(), 1u);
     EXPECT_EQ(MessageService::shown()[0].text, "Deleted 1 files for a savings of 1,234 bytes.");
     EXPECT_EQ(tallyKey("Ndelete"), "1");
+}
+
+// Cancel is the default button and has the focus: a habitual Enter deletes
+// nothing.
+TEST_F(DelDirectoryTest, EnterCancels)
+{
+    TfrmDelDirectory dialog;
+    dialog.setDirectory(files_.mkdir("kept"));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    EXPECT_TRUE(button(dialog, "btCancel")->isDefault());
+    EXPECT_FALSE(button(dialog, "btDelete")->autoDefault());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// While the dialog is open, the folder's parent is swapped for a link to
+// another tree with a folder of the same name: nothing is removed there,
+// and the user is told.
+TEST_F(DelDirectoryTest, AFolderSwappedWhileTheDialogIsOpenIsNotRemoved)
+{
+    const std::string folder = files_.mkdir("parent/doomed");
+    files_.writeSized("parent/doomed/a.bin", 10);
+    const std::string other = files_.writeSized("other/doomed/precious.bin", 10);
+
+    QTimer::singleShot(0, [this] {
+        fs::rename(files_ / "parent", files_ / "parent.moved");
+        fs::create_directory_symlink(files_ / "other", files_ / "parent");
+        auto* dialog = qobject_cast<TfrmDelDirectory*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("btDelete"), Qt::LeftButton);
+    });
+    EXPECT_FALSE(DeleteFolderAsked(folder).confirmed);
+
+    EXPECT_TRUE(exists(other));
+    EXPECT_TRUE(exists(files_ / "parent.moved/doomed/a.bin"));
+    ASSERT_EQ(MessageService::shown().size(), 1u);
+    EXPECT_EQ(MessageService::shown()[0].kind, BoxKind::Error);
+    EXPECT_EQ(MessageService::shown()[0].text, kFolderChangedText + folder);
+    EXPECT_FALSE(exists(settingsFilePath()));
+}
+
+// Whenever the folder is not gone at the end, the report says so: a file
+// that cannot be removed, a folder bind-mounted inside the tree (whose files
+// lie outside it and stay).
+TEST_F(DelDirectoryTest, APartialRemovalCarriesTheNote)
+{
+    const std::string note = " (Note: Deletion operation canceled ... not all files deleted)";
+    {
+        const std::string folder = files_.mkdir("stuck");
+        files_.writeSized("stuck/gone.bin", 7);
+        const std::string stuck = files_.writeSized("stuck/sub/stuck.bin", 5);
+        if (setImmutable(stuck, true)) {
+            RemoveFolderReported(chosen(folder), false);
+            setImmutable(stuck, false);
+            ASSERT_EQ(MessageService::shown().size(), 1u);
+            EXPECT_EQ(MessageService::shown()[0].text, "Deleted 1 files for a savings of 7 bytes." + note);
+            EXPECT_TRUE(exists(stuck));
+        } else {
+            std::cout << "[  NOTE    ] no immutable flag here\n";
+        }
+    }
+    MessageService::reset();
+    const std::string folder = files_.mkdir("tree");
+    files_.writeSized("tree/own.bin", 3);
+    const std::string mountPoint = files_.mkdir("tree/mnt");
+    const std::string outside = files_.writeSized("outside/a.bin", 10);
+    if (mount((files_ / "outside").c_str(), mountPoint.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP()
+            << "bind mount not permitted here (DeleteFolderTree's tests cover the rule with an injected check)";
+    RemoveFolderReported(chosen(folder), false);
+    umount2(mountPoint.c_str(), MNT_DETACH);
+    EXPECT_TRUE(exists(outside));
+    EXPECT_FALSE(exists(files_ / "tree/own.bin"));
+    ASSERT_EQ(MessageService::shown().size(), 1u);
+    EXPECT_EQ(MessageService::shown()[0].text, "Deleted 1 files for a savings of 3 bytes." + note);
 }
 
 } // namespace

@@ -3,18 +3,26 @@
 #include "core/settingsfile.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
+#include "platform/listedremoval.h"
 #include "platform/profilefile.h"
 #include "support/tempdir.h"
 #include "widgets/messageservice.h"
 
+#include <QAbstractItemModel>
+#include <QApplication>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -28,6 +36,42 @@ const char kRecycleQuestion[] =
 bool exists(const std::string& path)
 {
     return fs::exists(fs::symlink_status(path));
+}
+
+// The files as a list window hands them over: each with its identity now
+// (a file that does not exist gets none, so it no longer matches).
+std::vector<ListedFile> listed(const std::vector<std::string>& paths)
+{
+    std::vector<ListedFile> files;
+    for (const std::string& path : paths) {
+        ListedFile file{path, {}};
+        identityNoLinks(path, file.identity);
+        files.push_back(file);
+    }
+    return files;
+}
+
+std::vector<std::string> pathsOf(const std::vector<ListedFile>& files)
+{
+    std::vector<std::string> paths;
+    for (const ListedFile& f : files)
+        paths.push_back(f.path);
+    return paths;
+}
+
+// The file can be neither removed nor changed, even by root, while the flag
+// is on. False where the file system has no such flag.
+bool setImmutable(const std::string& path, bool on)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
 }
 
 // A fresh settings folder and recycle bin for each test, a fixed day, and
@@ -55,7 +99,7 @@ protected:
     std::unique_ptr<TfrmReallyDelete> shown(const std::vector<std::string>& paths, FileSize savings)
     {
         auto dialog = std::make_unique<TfrmReallyDelete>();
-        dialog->addFiles(paths);
+        dialog->addFiles(listed(paths));
         dialog->PotentialSavings = savings;
         dialog->show();
         return dialog;
@@ -83,11 +127,11 @@ TEST_F(ReallyDeleteTest, HeadersCountTheFilesAndShowTheSavingsInTheListSortedOrd
     EXPECT_EQ(text(*dialog, "lblDelete"), "The following 4 files will be deleted.");
     EXPECT_EQ(text(*dialog, "lblSavings"), "1,234,567 bytes");
     const std::vector<std::string> order = {"/t/alpha", "/t/ALPHA2", "/t/beta", "/t/Gamma"};
-    EXPECT_EQ(dialog->files(), order);
-    const auto* lb1 = dialog->findChild<QListWidget*>("lb1");
-    ASSERT_EQ(lb1->count(), 4);
-    EXPECT_EQ(lb1->item(1)->text(), "/t/ALPHA2");
-    EXPECT_EQ(lb1->item(3)->text(), "/t/Gamma");
+    EXPECT_EQ(pathsOf(dialog->files()), order);
+    const QAbstractItemModel* lb1 = dialog->findChild<QListView*>("lb1")->model();
+    ASSERT_EQ(lb1->rowCount(), 4);
+    EXPECT_EQ(lb1->index(1, 0).data().toString(), "/t/ALPHA2");
+    EXPECT_EQ(lb1->index(3, 0).data().toString(), "/t/Gamma");
     EXPECT_FALSE(dialog->findChild<QProgressBar*>("bar")->isVisible());
 }
 
@@ -122,22 +166,26 @@ TEST_F(ReallyDeleteTest, NothingToDeleteOrNoToTheQuestionLeavesTheDialogOpen)
     EXPECT_FALSE(exists(settingsFilePath()));
 }
 
-// The missing file is reported and skipped; the others still go, and only
-// they are counted, with their own sizes.
+// A file the system refuses to remove is reported and skipped; the others
+// still go, and only they are counted, with their listed sizes.
 TEST_F(ReallyDeleteTest, AFileThatCannotBeDeletedIsReportedAndTheRestGo)
 {
-    const std::string missing = files_ / "no-such-folder/ghost.bin";
+    const std::string stuck = files_.writeSized("m.bin", 5);
+    if (!setImmutable(stuck, true))
+        GTEST_SKIP() << "the file system here has no immutable flag";
     const std::string a = files_.writeSized("a.bin", 100);
     const std::string z = files_.writeSized("z.bin", 200);
-    const auto dialog = shown({z, missing, a}, 999);
+    const auto dialog = shown({z, stuck, a}, 999);
 
     MessageService::script({Answer::Yes});
     click(*dialog, "btDelete");
+    setImmutable(stuck, false);
 
     const auto& boxes = MessageService::shown();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].kind, BoxKind::Error);
-    EXPECT_EQ(boxes[1].text, "Couldn't delete file - " + missing);
+    EXPECT_EQ(boxes[1].text, "Couldn't delete file - " + stuck);
+    EXPECT_TRUE(exists(stuck));
     EXPECT_FALSE(exists(a));
     EXPECT_FALSE(exists(z));
     EXPECT_FALSE(dialog->isVisible());
@@ -146,6 +194,83 @@ TEST_F(ReallyDeleteTest, AFileThatCannotBeDeletedIsReportedAndTheRestGo)
     EXPECT_EQ(text(*dialog, "lblDelete"), "The following 0 files will be deleted.");
     EXPECT_EQ(tallyKey("Ndelete"), "2");
     EXPECT_EQ(tallyKey("SizeDelete"), "300");
+}
+
+// Between the listing and the confirmation the disk changes: a folder on the
+// path becomes a link to another folder holding a file of the same name, a
+// file is replaced by another, a file grows. None of them is touched, for
+// good or into the bin; each is named in one box at the end; the unchanged
+// file still goes and alone is counted.
+TEST_F(ReallyDeleteTest, FilesThatChangedSinceTheListingAreLeftAndNamed)
+{
+    for (const char* button : {"btDelete", "btRecycle"}) {
+        SCOPED_TRACE(button);
+        MessageService::reset();
+        fs::remove_all(trash());
+        TempDir disk;
+        const std::string victim = disk.writeSized("docs/report.txt", 10);
+        const std::string outside = disk.writeSized("elsewhere/report.txt", 10);
+        const std::string replaced = disk.writeSized("b-replaced.txt", 20);
+        const std::string grown = disk.writeSized("c-grown.txt", 30);
+        const std::string plain = disk.writeSized("d-plain.txt", 40);
+        const auto dialog = shown({victim, replaced, grown, plain}, 100);
+
+        fs::rename(disk / "docs", disk / "docs.moved");
+        fs::create_directory_symlink(disk / "elsewhere", disk / "docs");
+        fs::rename(replaced, replaced + ".old");
+        disk.writeSized("b-replaced.txt", 20);
+        disk.writeSized("c-grown.txt", 31);
+
+        MessageService::script({Answer::Yes});
+        click(*dialog, button);
+
+        EXPECT_TRUE(exists(outside));
+        EXPECT_TRUE(exists(disk / "docs.moved/report.txt"));
+        EXPECT_TRUE(exists(replaced));
+        EXPECT_TRUE(exists(grown));
+        EXPECT_FALSE(exists(plain));
+        const auto& boxes = MessageService::shown();
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].kind, BoxKind::Error);
+        EXPECT_EQ(boxes[1].text, "3 files were not deleted because they changed since they were listed:\n" + replaced +
+                                     "\n" + grown + "\n" + victim);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        const bool recycled = std::string(button) == "btRecycle";
+        EXPECT_EQ(tallyKey(recycled ? "NWaste" : "Ndelete"), "1");
+        EXPECT_EQ(tallyKey(recycled ? "SizeWaste" : "SizeDelete"), "40");
+        fs::remove(settingsFilePath());
+    }
+}
+
+// A name holding a line break or a TAB reads as one line in the list; the
+// file is still found and deleted by its exact bytes.
+TEST_F(ReallyDeleteTest, ControlCharactersInNamesShowAsQuestionMarks)
+{
+    const std::string odd = files_.writeSized("two\nlines\tand tab.txt", 3);
+    const auto dialog = shown({odd}, 3);
+    const QAbstractItemModel* lb1 = dialog->findChild<QListView*>("lb1")->model();
+    EXPECT_EQ(lb1->index(0, 0).data().toString().toStdString(), files_.path() + "/two?lines?and tab.txt");
+
+    MessageService::script({Answer::Yes});
+    click(*dialog, "btDelete");
+    EXPECT_FALSE(exists(odd));
+    EXPECT_EQ(MessageService::shown().size(), 1u);
+}
+
+// Cancel is the default button and has the focus: a habitual Enter closes
+// the dialog and deletes nothing.
+TEST_F(ReallyDeleteTest, EnterCancels)
+{
+    const std::string kept = files_.writeSized("kept.bin", 3);
+    const auto dialog = shown({kept}, 3);
+    QApplication::setActiveWindow(dialog.get());
+    EXPECT_TRUE(dialog->findChild<QPushButton*>("btClose")->isDefault());
+    EXPECT_FALSE(dialog->findChild<QPushButton*>("btDelete")->autoDefault());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.get(), Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(exists(kept));
+    EXPECT_TRUE(MessageService::shown().empty());
 }
 
 TEST_F(ReallyDeleteTest, TheTallyAddsDeletedThenRecycledFilesAndKeepsItsStartingDay)
@@ -178,21 +303,25 @@ TEST_F(ReallyDeleteTest, TheTallyAddsDeletedThenRecycledFilesAndKeepsItsStarting
     EXPECT_TRUE(exists(trash() + "/info/three.bin.trashinfo"));
 }
 
-// The first path sorts before the others and cannot go to the bin: the
-// error stops the transfers, the dialog still closes, nothing is counted.
+// The bin cannot be made (a file stands where it would go): the error stops
+// the transfers, the dialog still closes, nothing is counted.
 TEST_F(ReallyDeleteTest, ARecycleBinFailureStopsTheRemainingTransfers)
 {
-    const std::string missing = files_ / "0-missing/x.bin";
+    fs::create_directories(fs::path(trash()).parent_path());
+    std::ofstream(trash()) << "not a folder";
+    const std::string first = files_.writeSized("first.bin", 30);
     const std::string later = files_.writeSized("later.bin", 70);
-    const auto dialog = shown({later, missing}, 70);
+    const auto dialog = shown({later, first}, 100);
 
     MessageService::script({Answer::Yes});
     click(*dialog, "btRecycle");
+    fs::remove(trash());
 
     const auto& boxes = MessageService::shown();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].kind, BoxKind::Error);
     EXPECT_EQ(boxes[1].text, "An error occurred sending files to the recycle bin.  The bin may be full.");
+    EXPECT_TRUE(exists(first));
     EXPECT_TRUE(exists(later));
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(tallyKey("NWaste"), "0");

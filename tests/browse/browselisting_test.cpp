@@ -1,7 +1,7 @@
-#include "core/markedfiles.h"
 #include "browse/browselisting.h"
 #include "browse/browsepaths.h"
 #include "browse/browsesort.h"
+#include "core/markedfiles.h"
 
 #include "core/filehelpers.h"
 #include "core/gridmodel.h"
@@ -195,8 +195,12 @@ TEST(BrowsePaths, FolderDeletionRefusesDriveRootsTheHostsFoldersAndHome)
         {"/usr/local", FolderRefusal::None},
         {"/lib/x", FolderRefusal::None},
         {"/library", FolderRefusal::SystemFolder},
-        {"/tmp", FolderRefusal::None},
-        {dir / "home", FolderRefusal::None},
+        // Folders that hold a drive's root or the home folder.
+        {dir.path(), FolderRefusal::Root},
+        {dir / "home", FolderRefusal::SystemFolder},
+        {dir / "home/", FolderRefusal::SystemFolder},
+        {dir / "home/ann/docs", FolderRefusal::None},
+        {dir / "home/an", FolderRefusal::None},
         {drive + "/sub", FolderRefusal::None},
     };
     for (const auto& [folder, refusal] : cases)
@@ -234,17 +238,17 @@ TEST(MarkedFilesList, CountsOnlyFilesThatExistButListsEveryPathInMarkingOrder)
     const std::string b = dir.writeSized("b", 234);
     const std::string folder = dir.mkdir("folder");
     MarkedFiles marks;
-    marks.toggle(b, true);
-    marks.toggle(dir / "missing", true);
-    marks.toggle(a, true);
-    marks.toggle(folder, true);
+    marks.toggle({b, {}}, true);
+    marks.toggle({dir / "missing", {}}, true);
+    marks.toggle({a, {}}, true);
+    marks.toggle({folder, {}}, true);
     EXPECT_EQ(marks.paths(), (Names{b, dir / "missing", a, folder}));
     EXPECT_EQ(marks.count(), 2);
     EXPECT_EQ(marks.bytes(), 1234);
     EXPECT_EQ(marks.statusText(), "Marked for deletion: 2 files 1,234 bytes");
 
-    marks.toggle(b, false);
-    marks.toggle(dir / "missing", false);
+    marks.toggle({b, {}}, false);
+    marks.toggle({dir / "missing", {}}, false);
     EXPECT_EQ(marks.paths(), (Names{a, folder}));
     EXPECT_EQ(marks.statusText(), "Marked for deletion: 1 files 1,000 bytes");
     marks.clear();

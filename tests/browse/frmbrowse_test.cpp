@@ -4,12 +4,12 @@
 #include "browse/frmbrowse.h"
 #include "browse/frmwildcard.h"
 
-#include "core/duplicatemode.h"
 #include "app/frmdeldirectory.h"
 #include "app/frmmain.h"
 #include "app/frmreallydelete.h"
-#include "core/settingsfile.h"
 #include "browse/browselisting.h"
+#include "core/duplicatemode.h"
+#include "core/settingsfile.h"
 #include "duplicates/frmdup.h"
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
@@ -445,7 +445,10 @@ TEST_F(FrmBrowseTest, DeletingMarkedFilesGoesThroughTheDialogAndTheBrowserStaysO
 
     // Cancel: nothing goes, but the list is read afresh (marks dropped).
     whenShown<TfrmReallyDelete>([this](TfrmReallyDelete& dialog) {
-        EXPECT_EQ(dialog.files(), (Names{c_ + "/a.txt", c_ + "/b.txt"}));
+        ASSERT_EQ(dialog.files().size(), 2u);
+        EXPECT_EQ(dialog.files()[0].path, c_ + "/a.txt");
+        EXPECT_EQ(dialog.files()[1].path, c_ + "/b.txt");
+        EXPECT_EQ(dialog.files()[1].identity.size, 20);
         EXPECT_EQ(dialog.PotentialSavings, 120);
         click(dialog, "btClose");
     });

@@ -1,16 +1,20 @@
 #include "core/deletefoldertree.h"
 
+#include "platform/mounts.h"
 #include "support/tempdir.h"
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <linux/fs.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -260,4 +264,106 @@ TEST(DeleteFolderTree, AnotherMountedFileSystemIsLeftInPlace)
     EXPECT_EQ(result.fileCount, 1);
     EXPECT_TRUE(exists(inside));
     EXPECT_FALSE(exists(tmp / "root/a.bin"));
+}
+
+// A bind mount of a folder of the same file system keeps its device: the
+// removal must still stop there, or it deletes the files of the folder
+// mounted. Covered with a real bind mount where the test may mount, and
+// with an injected mount check.
+TEST(DeleteFolderTree, ABindMountInsideTheTreeIsLeftInPlace)
+{
+    for (const bool real : {true, false}) {
+        SCOPED_TRACE(real ? "bind mount" : "injected mount check");
+        TempDir tmp;
+        tmp.writeSized("root/a.bin", 5);
+        const std::string mountPoint = tmp.mkdir("root/mnt");
+        const std::string outside = tmp.writeSized("outside/keep.bin", 8);
+        std::unique_ptr<MountGuard> guard;
+        std::unique_ptr<ScopedMountPointCheck> check;
+        if (real) {
+            if (mount((tmp / "outside").c_str(), mountPoint.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+                std::cout << "[  NOTE    ] bind mount not permitted here\n";
+                continue;
+            }
+            guard = std::make_unique<MountGuard>(mountPoint);
+        } else {
+            tmp.writeSized("root/mnt/keep.bin", 8);
+            check = std::make_unique<ScopedMountPointCheck>([&](const std::string& p) { return p == mountPoint; });
+        }
+
+        Answers answers;
+        const FolderTreeResult result = DeleteFolderTree(tmp / "root", false, answers.question());
+
+        EXPECT_FALSE(result.completed);
+        EXPECT_FALSE(result.folderRemoved);
+        EXPECT_EQ(result.fileCount, 1);
+        EXPECT_EQ(result.byteTotal, 5);
+        EXPECT_TRUE(exists(outside));
+        EXPECT_TRUE(exists(tmp / "root/mnt/keep.bin"));
+        EXPECT_FALSE(exists(tmp / "root/a.bin"));
+    }
+}
+
+// 3,000 levels under a limit of 64 open files: the removal holds no
+// descriptor per level, so the whole tree goes. Run in a child process, whose
+// lowered limit cannot touch the other tests.
+TEST(DeleteFolderTree, ATreeDeeperThanTheOpenFileLimitGoesWhole)
+{
+    constexpr int kLevels = 3000;
+    TempDir tmp;
+    const std::string top = tmp.mkdir("deep");
+    int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < kLevels && fd >= 0; ++i) {
+        ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
+        const int file = openat(fd, "f.bin", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_EQ(write(file, "xy", 2), 2);
+        close(file);
+        const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        fd = next;
+    }
+    ASSERT_GE(fd, 0);
+    close(fd);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit low{64, 64};
+        setrlimit(RLIMIT_NOFILE, &low);
+        const FolderTreeResult result = DeleteFolderTree(top, false, [](const std::string&) { return true; });
+        _exit(result.folderRemoved && result.completed && result.fileCount == kLevels ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(exists(top));
+}
+
+// While the question about a read-only file is open, the tree is swapped
+// for a link to another tree holding a file of the same name and path.
+// Nothing of the other tree is deleted or sent to the bin: deleting acts on
+// the folder the walk holds open, recycling finds the path no longer leads
+// to the file it asked about and leaves it.
+TEST(DeleteFolderTree, ATreeSwappedWhileAQuestionIsOpenIsNotFollowed)
+{
+    for (const bool recycle : {false, true}) {
+        SCOPED_TRACE(recycle ? "recycle" : "delete");
+        fs::remove_all(trashFolder());
+        TempDir tmp;
+        makeReadOnly(tmp.writeSized("root/sub/file.bin", 4));
+        const std::string outside = tmp.writeSized("outside/sub/file.bin", 4);
+        Answers answers;
+        const AttributeQuestion ask = answers.question();
+        const FolderTreeResult result = DeleteFolderTree(tmp / "root", recycle, [&](const std::string& text) {
+            fs::rename(tmp / "root", tmp / "root.moved");
+            fs::create_directory_symlink(tmp / "outside", tmp / "root");
+            return ask(text);
+        });
+        ASSERT_EQ(answers.asked.size(), 1u);
+        EXPECT_TRUE(exists(outside));
+        EXPECT_FALSE(exists(trashFolder() + "/files/file.bin"));
+        EXPECT_EQ(exists(tmp / "root.moved/sub/file.bin"), recycle);
+        EXPECT_EQ(result.fileCount, recycle ? 0 : 1);
+        EXPECT_FALSE(result.folderRemoved);
+    }
 }

@@ -1,15 +1,18 @@
-#include "duplicates/dupscan.h"
 #include "core/folderreader.h"
+#include "duplicates/dupscan.h"
 
 #include "core/filehelpers.h"
 #include "core/gridmodel.h"
 #include "core/texthelpers.h"
 #include "platform/dirlist.h"
+#include "platform/mounts.h"
 #include "support/tempdir.h"
 
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -266,6 +269,30 @@ TEST(DupScan, StopsAtAnotherFileSystem)
     unlink(probe.c_str());
 }
 
+// A bind mount shows a folder of the same file system a second time, with
+// the same device: the walk must stop there, or the one photo is listed
+// twice as its own duplicate and deleting the "copy" deletes the only one.
+// Covered with a real bind mount where the test may mount, and with an
+// injected mount check (which a real copy would fail without).
+TEST(DupScan, StopsAtBindMountsSoNoFileIsListedTwice)
+{
+    TempDir dir;
+    writeFile(dir, "tree/data/photo.jpg", 500, kJan2);
+    dir.mkdir("tree/mirror");
+    const std::string mirror = dir / "tree/mirror";
+    if (mount((dir / "tree/data").c_str(), mirror.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+        EXPECT_EQ(scanOf({dir / "tree"}, dupOptions(0)).status, "No files found.");
+        umount(mirror.c_str());
+    } else {
+        std::cout << "[  NOTE    ] bind mount not permitted here; the injected check covers the rule\n";
+    }
+
+    writeFile(dir, "tree/mirror/photo.jpg", 500, kJan2);
+    EXPECT_EQ(scanOf({dir / "tree"}, dupOptions(0)).rows.size(), 2u);
+    const ScopedMountPointCheck mirrorIsMounted([&](const std::string& path) { return path == mirror; });
+    EXPECT_EQ(scanOf({dir / "tree"}, dupOptions(0)).status, "No files found.");
+}
+
 TEST(DupScan, SubfoldersComeBeforeTheFolderOwnFiles)
 {
     TempDir dir;
@@ -368,6 +395,17 @@ TEST(DupScan, GridRowsInTheWindowOrder)
     }
     EXPECT_EQ(grid.cell(0, 1), "4,000");
     EXPECT_EQ(grid.cell(0, 40), "0");
+    // Each row names its file as the walk saw it, also after the sort.
+    for (const int row : {1, 17, 40}) {
+        const FileIdentity seen = scan.identity(grid.tag(row));
+        struct stat st {};
+        ASSERT_EQ(::lstat(std::string(grid.cell(4, row)).c_str(), &st), 0);
+        EXPECT_EQ(seen.inode, st.st_ino) << row;
+        EXPECT_EQ(seen.device, st.st_dev) << row;
+        EXPECT_EQ(seen.size, st.st_size) << row;
+        EXPECT_EQ(seen.writeTime, st.st_mtim.tv_sec) << row;
+        EXPECT_EQ(seen.writeTimeNs, st.st_mtim.tv_nsec) << row;
+    }
 
     GridModel dups;
     DupScan::resetGrid(dups, true);

@@ -23,7 +23,7 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -654,9 +654,9 @@ TEST_F(FrmDupTest, DeleteHandsTheMarkedFilesToTheConfirmationAndClosesOnlyAfterO
     QTimer::singleShot(0, w.get(), [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
-        const auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lb1"));
-        for (int i = 0; i < list->count(); ++i)
-            listed.push_back(list->item(i)->text().toStdString());
+        const QAbstractItemModel* list = dialog->findChild<QListView*>(QStringLiteral("lb1"))->model();
+        for (int i = 0; i < list->rowCount(); ++i)
+            listed.push_back(list->index(i, 0).data().toString().toStdString());
         dialog->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
     });
     click(*w, "btDelete");

@@ -44,39 +44,6 @@ public slots:
     void open(const QUrl& url) { urls.append(url); }
 };
 
-TEST(FileOps, DeleteRemovesFilesAndLinksThemselves)
-{
-    TempDir tmp;
-    const std::string target = tmp.write("target.txt", "keep me");
-    const std::string folder = tmp.mkdir("folder");
-    ASSERT_EQ(symlink(target.c_str(), (tmp / "link").c_str()), 0);
-    ASSERT_EQ(symlink(folder.c_str(), (tmp / "dirlink").c_str()), 0);
-
-    EXPECT_TRUE(deleteFile(tmp / "link"));
-    EXPECT_TRUE(deleteFile(tmp / "dirlink"));
-    EXPECT_FALSE(exists(tmp / "link"));
-    EXPECT_FALSE(exists(tmp / "dirlink"));
-    EXPECT_EQ(readAll(target), "keep me");
-    EXPECT_TRUE(exists(folder));
-
-    EXPECT_FALSE(deleteFile(folder));
-    EXPECT_FALSE(deleteFile(tmp / "missing"));
-    const std::string odd = tmp.write("\377name", "x");
-    EXPECT_TRUE(deleteFile(odd));
-    EXPECT_FALSE(exists(odd));
-}
-
-TEST(FileOps, RemoveEmptyFolderOnlyWhenEmpty)
-{
-    TempDir tmp;
-    tmp.write("full/file", "x");
-    tmp.mkdir("empty");
-    EXPECT_FALSE(removeEmptyFolder(tmp / "full"));
-    EXPECT_TRUE(exists(tmp / "full/file"));
-    EXPECT_TRUE(removeEmptyFolder(tmp / "empty"));
-    EXPECT_FALSE(exists(tmp / "empty"));
-}
-
 TEST(FileOps, ClearReadOnlyGivesTheOwnerWriteOnly)
 {
     TempDir tmp;
