@@ -30,14 +30,19 @@ void scanRuns(const ReadOnlyFile& file, int minLen, int maxLen, const StringsSin
     std::array<char, kBlockSize> block{};
     std::string run;
     std::string lastWritten;
-    for (;;) {
-        const ssize_t got = ::read(file.handle(), block.data(), block.size());
+    // No more than the file held when it was opened: a file that grows
+    // while it is read (a log being written) still ends.
+    std::int64_t left = file.openedSize();
+    while (left > 0) {
+        const size_t want = left < static_cast<std::int64_t>(block.size()) ? static_cast<size_t>(left) : block.size();
+        const ssize_t got = ::read(file.handle(), block.data(), want);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             throwIoError("Could not read file ", file.path());
         if (got == 0)
             return;
+        left -= got;
         // The run's length goes on counting once its text stops growing, so
         // a run too long for a line is told from one that just fits.
         long long length = 0;
@@ -125,7 +130,7 @@ ExtractResult cannotOpen(const std::string& source)
 ExtractResult ExtractStrings(const std::string& source, int minLen, int maxLen, const StringsSink& sink)
 {
     const ReadOnlyFile file(source);
-    if (!file.isOpen())
+    if (!file.isOpen() || !file.isRegular())
         return cannotOpen(source);
     scanRuns(file, minLen, maxLen, sink);
     return {};
@@ -134,7 +139,7 @@ ExtractResult ExtractStrings(const std::string& source, int minLen, int maxLen, 
 ExtractResult ExtractStringsToFile(const std::string& source, const std::string& target, int minLen, int maxLen)
 {
     const ReadOnlyFile file(source);
-    if (!file.isOpen())
+    if (!file.isOpen() || !file.isRegular())
         return cannotOpen(source);
     TargetFile out(target);
     scanRuns(file, minLen, maxLen, [&out](std::string_view line) { out.writeLine(line); });

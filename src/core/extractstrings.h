@@ -16,6 +16,10 @@ struct ExtractResult {
 
 using StringsSink = std::function<void(std::string_view line)>;
 
+// Only regular files are read, and at most the size they had when opened:
+// a device or FIFO would never end. Anything else gives "Could not open
+// file <source>".
+//
 // Hands every line ExtractStringsToFile would write to sink, in order. A run
 // is a line when it has more than minLen and at most maxLen + 1 characters
 // and differs from the line before. Throws std::runtime_error when reading

@@ -18,7 +18,10 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path, bool regularOnly) : path_(pa
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode) || (regularOnly && !S_ISREG(st.st_mode)))) {
         ::close(fd_);
         fd_ = -1;
+        return;
     }
+    regular_ = S_ISREG(st.st_mode);
+    size_ = st.st_size;
 }
 
 ReadOnlyFile::~ReadOnlyFile()

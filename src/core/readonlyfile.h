@@ -3,6 +3,7 @@
 // with other readers and writers, and closed when the object goes. The
 // strings extract and the CRC-32 calculator read through it.
 
+#include <cstdint>
 #include <string>
 
 class ReadOnlyFile {
@@ -16,10 +17,15 @@ public:
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
+    // Whether it is a regular file, and its size when it was opened.
+    bool isRegular() const { return regular_; }
+    std::int64_t openedSize() const { return size_; }
     int handle() const { return fd_; }
     const std::string& path() const { return path_; }
 
 private:
     int fd_ = -1;
     std::string path_;
+    bool regular_ = false;
+    std::int64_t size_ = 0;
 };

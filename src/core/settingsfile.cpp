@@ -105,6 +105,8 @@ std::string placementFilePath()
 void AddToDeletionTally(std::int64_t deletedCount, FileSize deletedBytes, std::int64_t recycledCount,
                         FileSize recycledBytes)
 {
+    // From the read to the write no other process may change the tally.
+    const ProfileLock lock(settingsFilePath());
     const DeletionTally stored = ReadTally();
     ProfileFile::Entries entries = {
         {kDeletedCount, std::to_string(addToCounter(stored.deletedCount, deletedCount))},

@@ -270,8 +270,8 @@ std::uint32_t TCRC32Calc::calculate(const ReadOnlyFile* stream, const std::funct
     const size_t blockSize = size < static_cast<FileSize>(kReadBlock) ? static_cast<size_t>(size) : kReadBlock;
     const auto block = std::make_unique_for_overwrite<unsigned char[]>(blockSize);
 
-    // The bytes the file had when the calculation started, or fewer when it
-    // shrinks meanwhile.
+    // The bytes the file had when the calculation started. A file that ends
+    // before them shrank while it was read: its CRC would be of no file.
     std::uint32_t c = 0xFFFFFFFFu;
     FileSize offset = 0;
     while (offset < size) {
@@ -283,7 +283,7 @@ std::uint32_t TCRC32Calc::calculate(const ReadOnlyFile* stream, const std::funct
         if (got < 0)
             throw ECRC32CalcError("Could not read file " + stream->path() + ": " + std::strerror(errno));
         if (got == 0)
-            break;
+            throw ECRC32CalcError("Could not read file " + stream->path());
         c = updateRunning(c, block.get(), static_cast<size_t>(got));
         offset += got;
         if (betweenBlocks && !betweenBlocks())

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
@@ -313,21 +315,70 @@ bool replaceFile(const std::string& target, const std::string& content, const st
 }
 
 // A settings file that is a link to another file is updated there, so that
-// the link stays.
+// the link stays; but only a link of the user's own to a file of the user's
+// own. Empty when the link may not be written through.
 std::string writeTarget(const std::string& path)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
         return path;
+    if (st.st_uid != ::geteuid())
+        return {};
     char* real = ::realpath(path.c_str(), nullptr);
     if (!real)
         return path;
     std::string resolved(real);
     std::free(real);
+    struct stat target {};
+    if (::stat(resolved.c_str(), &target) == 0 && target.st_uid != ::geteuid())
+        return {};
     return resolved;
 }
 
+std::string lockPath(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return dir + "/." + base + ".lock";
+}
+
+// The files this thread holds locked, so that a lock taken inside another
+// does not wait for itself.
+std::map<std::string, int>& heldLocks()
+{
+    thread_local std::map<std::string, int> held;
+    return held;
+}
+
 } // namespace
+
+ProfileLock::ProfileLock(const std::string& path, Kind kind) : path_(path)
+{
+    int& depth = heldLocks()[path_];
+    outer_ = depth++ == 0;
+    if (!outer_)
+        return;
+    // A writer makes the folder; a reader of a folder that does not exist
+    // has nothing to wait for.
+    const std::string lock = lockPath(path_);
+    if (kind == Kind::Exclusive)
+        makeFolders(lock.substr(0, lock.rfind('/')));
+    fd_ = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        return;
+    while (::flock(fd_, kind == Kind::Exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
+    }
+}
+
+ProfileLock::~ProfileLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_); // releases the lock
+    auto& held = heldLocks();
+    if (const auto it = held.find(path_); it != held.end() && --it->second == 0)
+        held.erase(it);
+}
 
 ProfileWriteError::ProfileWriteError(const std::string& path) : std::runtime_error("Unable to write to " + path)
 {}
@@ -337,6 +388,7 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path))
 
 std::optional<std::string> ProfileFile::find(std::string_view section, std::string_view key) const
 {
+    const ProfileLock lock(path_, ProfileLock::Kind::Shared);
     const std::string content = readForLookup(path_);
     const std::vector<Line> lines = splitLines(content);
     const std::optional<SectionSpan> span = findSection(lines, section);
@@ -368,6 +420,7 @@ std::int64_t ProfileFile::readInt64(std::string_view section, std::string_view k
 
 ProfileFile::Entries ProfileFile::readSection(std::string_view section) const
 {
+    const ProfileLock lock(path_, ProfileLock::Kind::Shared);
     const std::string content = readForLookup(path_);
     const std::vector<Line> lines = splitLines(content);
     const std::optional<SectionSpan> span = findSection(lines, section);
@@ -400,7 +453,10 @@ void ProfileFile::writeInteger(std::string_view section, std::string_view key, s
 void ProfileFile::writeStrings(std::string_view section, const Entries& entries)
 {
     checkNames(section, entries);
+    const ProfileLock lock(path_);
     const std::string target = writeTarget(path_);
+    if (target.empty())
+        throw ProfileWriteError(path_);
     std::string content;
     struct stat st {};
     const ReadResult read = readContent(target, content, st);

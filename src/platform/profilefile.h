@@ -14,6 +14,17 @@
 //
 // When a section appears twice, only the first one counts, for reading and
 // for writing alike; the same holds for a key within its section.
+//
+// Several processes may use one file at once: a read holds a shared lock and
+// a write an exclusive one, on a lock file beside the settings file, so no
+// reader sees a file between two writes of one change and no change is lost.
+// A change made of a read and a write (adding to a counter) holds a
+// ProfileLock across both.
+//
+// A settings file that is a symbolic link is written where it leads only
+// when the link and its target belong to the user running the program: root
+// must not be led into rewriting a file of its own by a link another user
+// planted in a folder they can write.
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +47,24 @@ public:
 class ProfileValueError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
+};
+
+// The lock of a settings file for the life of the object: an flock on
+// ".<name>.lock" in the file's folder, exclusive unless asked otherwise.
+// Reads and writes of the file that the same thread makes meanwhile run
+// under it (they do not lock again).
+class ProfileLock {
+public:
+    enum class Kind { Shared, Exclusive };
+    explicit ProfileLock(const std::string& path, Kind kind = Kind::Exclusive);
+    ~ProfileLock();
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool outer_ = false;
 };
 
 class ProfileFile {

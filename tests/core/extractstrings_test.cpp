@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -134,7 +135,11 @@ TEST(ExtractStrings, ASourceThatCannotBeOpenedWritesNoTarget)
 {
     TempDir dir;
     dir.mkdir("folder");
-    for (const std::string& source : {dir / "missing \xfe.bin", dir / "folder"}) {
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    // Devices and FIFOs never end: they are no file to extract from.
+    for (const std::string& source : {dir / "missing \xfe.bin", dir / "folder", std::string("/dev/zero"),
+                                      std::string("/dev/urandom"), dir / "fifo"}) {
+        SCOPED_TRACE(source);
         const std::string target = dir / "strings.txt";
         const ExtractResult result = ExtractStringsToFile(source, target, 5, 100);
         EXPECT_FALSE(result.ok);
@@ -144,6 +149,23 @@ TEST(ExtractStrings, ASourceThatCannotBeOpenedWritesNoTarget)
         EXPECT_FALSE(ExtractStrings(source, 5, 100, [&called](std::string_view) { called = true; }).ok);
         EXPECT_FALSE(called);
     }
+}
+
+// A file written to while it is read (a growing log) is read up to the size
+// it had when it was opened, so the extract ends.
+TEST(ExtractStrings, ReadsNoMoreThanTheFileHeldWhenOpened)
+{
+    TempDir dir;
+    const std::string source = dir.write("growing.log", "First line here\n");
+    std::ofstream more(source, std::ios::app);
+    std::vector<std::string> seen;
+    const ExtractResult result = ExtractStrings(source, 5, 100, [&](std::string_view line) {
+        if (seen.empty())
+            more << std::string(5000, 'x') << "\nAnother line\n" << std::flush;
+        seen.emplace_back(line);
+    });
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(seen, std::vector<std::string>{"First line here"});
 }
 
 TEST(ExtractStrings, TheTargetIsEmptiedAndWriteFailuresThrow)

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -166,6 +168,33 @@ TEST_F(SettingsFileTest, TallyCountsFromTheFirstDeletion)
     // The first update after a reset stamps the day again.
     AddToDeletionTally(1, 10, 0, 0);
     EXPECT_EQ(ReadTally().delDate, 45010);
+}
+
+// Two programs adding to the tally at once: every addition lands, because
+// each holds the file from its read to its write.
+TEST_F(SettingsFileTest, TwoProcessesAddingAtOnceLoseNoAddition)
+{
+    constexpr int kEach = 300;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    const auto addMany = [] {
+        for (int i = 0; i < kEach; ++i)
+            AddToDeletionTally(1, 10, 0, 0);
+    };
+    if (child == 0) {
+        try {
+            addMany();
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    addMany();
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadTally().deletedCount, 2 * kEach);
+    EXPECT_EQ(ReadTally().deletedBytes, 2 * kEach * 10);
 }
 
 TEST_F(SettingsFileTest, TallyTotalsPassTwoGigabytesWithoutWrapping)

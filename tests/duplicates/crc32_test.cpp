@@ -148,6 +148,28 @@ TEST(CRC32, BufferSizeKeepsItsBounds)
     }
 }
 
+// A file cut short while its CRC is computed has no CRC: the sum of the
+// bytes read so far would pass for one. The calculation is told the file
+// could not be read.
+TEST(CRC32, AFileThatShrinksWhileReadCannotBeRead)
+{
+    TempDir dir;
+    const std::string path = dir / "shrinking.bin";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 16LL * 1024 * 1024 * 1024), 0);
+    const ReadOnlyFile file(path);
+    TCRC32Calc calc;
+    std::string error;
+    std::thread worker([&] { error = errorOf([&] { calc.calculate(&file); }); });
+    while (!calc.busy() && error.empty()) {
+    }
+    ASSERT_EQ(::ftruncate(fd, 4096), 0);
+    worker.join();
+    ::close(fd);
+    EXPECT_EQ(error, "Could not read file " + path);
+}
+
 TEST(CRC32, ABusyCalculatorRefusesMoreWork)
 {
     // A large sparse file keeps one calculation running long enough for a

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -236,7 +237,8 @@ TEST(ProfileFile, FailedWriteSaysWhereAndLeavesTheFileWhole)
         EXPECT_THROW(file.writeStrings("A", {{"k", "2"}, {"big", std::string(100, 'b')}}), ProfileWriteError);
     }
     EXPECT_EQ(slurp(file.path()), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "full"), fs::directory_iterator()), 1);
+    for (const auto& entry : fs::directory_iterator(dir / "full"))
+        EXPECT_TRUE(entry.path().filename() == "s.ini" || entry.path().filename() == ".s.ini.lock") << entry.path();
 }
 
 TEST(ProfileFile, RewriteKeepsPermissionsAndLinks)
@@ -249,6 +251,40 @@ TEST(ProfileFile, RewriteKeepsPermissionsAndLinks)
     EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));
     EXPECT_EQ(slurp(target), "[A]\nk=2\n");
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Root runs the program with a settings folder another user can write, and
+// that user made the settings file a link to a file of root's: root must not
+// rewrite it. A link of another owner, or a link to a file of another owner,
+// is refused with the usual message; the target stays as it was.
+TEST(ProfileFile, NeverWritesThroughALinkSomeoneElsePlanted)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files to another user";
+    constexpr uid_t kOther = 4321;
+    TempDir dir;
+    const std::string secret = dir.write("root-only", "root's own\n");
+    const std::string theirs = dir.write("theirs.ini", "[A]\nk=1\n");
+    ASSERT_EQ(lchown(theirs.c_str(), kOther, kOther), 0);
+    struct Case {
+        const char* link;
+        std::string target;
+        uid_t linkOwner;
+    };
+    for (const Case& c : {Case{"planted.ini", secret, kOther}, Case{"mine-to-theirs.ini", theirs, 0}}) {
+        SCOPED_TRACE(c.link);
+        const std::string before = slurp(c.target);
+        fs::create_symlink(c.target, dir / c.link);
+        ASSERT_EQ(lchown((dir / c.link).c_str(), c.linkOwner, c.linkOwner), 0);
+        try {
+            ProfileFile(dir / c.link).writeString("Kelvane", "Ndelete", "1");
+            ADD_FAILURE() << "written through the link";
+        } catch (const ProfileWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + (dir / c.link));
+        }
+        EXPECT_EQ(slurp(c.target), before);
+        EXPECT_TRUE(fs::is_symlink(dir / c.link));
+    }
 }
 
 } // namespace
