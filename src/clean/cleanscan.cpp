@@ -73,7 +73,6 @@ bool CleanScan::scanRoot(const std::string& root)
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
-    device_ = st.st_dev;
     // Hidden files count, system entries never; the filter runs on the
     // readers' threads and reads only the keys, which stay as they are.
     FolderReader reader(
@@ -126,8 +125,7 @@ void CleanScan::addRow(const FolderReader::Listing& listing, const FolderReader:
     row.size = file.size;
     row.written = stampFromUnix(file.writeTime);
     row.accessed = stampFromUnix(file.accessTime);
-    row.device = device_;
-    row.writeTime = file.writeTime;
+    row.listed = listing.identity(file);
     row.type = static_cast<std::uint32_t>(lineOf(name));
     rows_.push_back(std::move(row));
 }

@@ -34,9 +34,8 @@ struct CleanRow {
     FileSize size;
     PackedStamp written;
     PackedStamp accessed;
-    dev_t device; // with size and write time: the file as it was listed
-    UnixTime writeTime;
-    std::uint32_t type; // the selected line that took it
+    FileIdentity listed; // the file as it was listed
+    std::uint32_t type;  // the selected line that took it
 
     std::string_view path() const { return std::string_view(shown).substr(0, pathLength); }
 };
@@ -93,7 +92,6 @@ private:
     std::function<void()> onPump_;
     bool scanAborted_ = false;
     bool missedFolders_ = false;
-    dev_t device_ = 0;
     std::vector<CleanRow> rows_;
     std::vector<std::string> types_; // the description of each key's extension
 };

@@ -167,7 +167,7 @@ void TfrmClean::deleteOneFile(int row)
         return;
     const bool marking = !grid->marked(kPathColumn, row);
     grid->setMarked(kPathColumn, row, marking);
-    lbDeleted.toggle(std::string(file->path()), marking);
+    lbDeleted.toggle({std::string(file->path()), file->listed}, marking);
     showMarkedStatus();
 }
 
@@ -228,7 +228,7 @@ void TfrmClean::btDeleteClick()
     if (lbDeleted.count() < 1)
         return;
     TfrmReallyDelete dialog(this);
-    dialog.addFiles(lbDeleted.paths());
+    dialog.addFiles(lbDeleted.files());
     dialog.PotentialSavings = lbDeleted.bytes();
     if (dialog.exec() == QDialog::Rejected)
         return;

@@ -22,7 +22,7 @@ int runDetails(const std::vector<std::string>& args)
     const std::string& path = args.front();
     const FileDetails details = ReadFileDetails(path);
     if (!details.found) {
-        std::fprintf(stderr, "kelvane-cli details: %s: no such file or folder\n", path.c_str());
+        std::fprintf(stderr, "kelvane-cli details: %s: %s\n", path.c_str(), details.error.c_str());
         return 1;
     }
     for (const std::string& line : DetailsReportLines(path, details))

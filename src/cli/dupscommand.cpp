@@ -102,6 +102,10 @@ int runScan(const CliCommand& command, bool duplicateMode, const std::vector<std
     }
     if (scan.listFull())
         std::fprintf(stderr, "%s\n", DupScan::kListFullText);
+    // Like the other tools' commands: what could be read is listed, and the
+    // status says that not everything could.
+    if (scan.missedFolders())
+        status = 1;
     scan.finish();
 
     OutputBuffer out;

@@ -238,17 +238,24 @@ void TfrmDirHog::btDeleteClick()
         ShowErrorBox("Folder already deleted/recycled");
         return;
     }
-    switch (FolderDeletionRefusal(path)) {
-    case FolderRefusal::Root:
-        ShowErrorBox(kRootRefusal);
+    // Asked before the dialog and again after it, on the folder as it then
+    // resolves.
+    const auto refused = [](const std::string& folder) {
+        switch (FolderDeletionRefusal(folder)) {
+        case FolderRefusal::Root:
+            ShowErrorBox(kRootRefusal);
+            return true;
+        case FolderRefusal::SystemFolder:
+            ShowErrorBox(kSystemFolderRefusal);
+            return true;
+        case FolderRefusal::None:
+            break;
+        }
+        return false;
+    };
+    if (refused(path))
         return;
-    case FolderRefusal::SystemFolder:
-        ShowErrorBox(kSystemFolderRefusal);
-        return;
-    case FolderRefusal::None:
-        break;
-    }
-    const FolderDeletionOutcome outcome = DeleteFolderAsked(path, this);
+    const FolderDeletionOutcome outcome = DeleteFolderAsked(path, this, refused);
     if (!outcome.confirmed || !outcome.tree.folderRemoved)
         return;
     // Only a folder that is gone leaves the report and reads as removed.

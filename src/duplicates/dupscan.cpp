@@ -70,7 +70,9 @@ bool DupScan::scanRoot(const std::string& root)
                      },
                      [this](const FolderReader::Listing& listing) { scanFiles(listing); }, [this] { pump(); },
                      [this] { return scanAborted_; }});
-    return walk.walkRoot(root);
+    const bool opened = walk.walkRoot(root);
+    missedFolders_ = missedFolders_ || walk.missedFolders();
+    return opened;
 }
 
 void DupScan::scanFiles(const FolderReader::Listing& listing)

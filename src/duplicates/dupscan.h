@@ -74,6 +74,8 @@ public:
     bool scanAborted() const { return scanAborted_; }
     // The found-files list reached its capacity (the scan was then aborted).
     bool listFull() const { return listFull_; }
+    // A folder (a root or one below it) could not be read.
+    bool missedFolders() const { return missedFolders_; }
 
     const DupScanOptions& options() const { return options_; }
     // Lines found by the walk so far.
@@ -117,6 +119,7 @@ private:
     std::function<void()> onPump_;
     bool scanAborted_ = false;
     bool listFull_ = false;
+    bool missedFolders_ = false;
 
     std::string line_;                                   // the line being built, reused
     std::unordered_map<std::string, std::string> types_; // extension -> description

@@ -7,6 +7,8 @@
 #include "core/texthelpers.h"
 #include "platform/dirlist.h"
 #include "platform/drives.h"
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -65,8 +67,11 @@ std::string attributeText(int attr)
 FileDetails ReadFileDetails(const std::string& path)
 {
     DirEntry entry;
-    if (!lookupEntry(path, faAnyFile, entry))
-        return {};
+    if (!lookupEntry(path, faAnyFile, entry)) {
+        FileDetails missing;
+        missing.error = std::strerror(errno);
+        return missing;
+    }
     return DescribeEntry(path, entry);
 }
 

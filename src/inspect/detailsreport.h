@@ -10,6 +10,7 @@
 
 struct FileDetails {
     bool found = false; // false: the path names no entry, and nothing is filled
+    std::string error;  // when not found: the system's reason ("Permission denied")
     bool folder = false;
     std::string fileName;                  // lblFileName
     std::string fileType;                  // lblFileType

@@ -4,7 +4,9 @@
 #include "support/tempdir.h"
 
 #include <QProcess>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,9 +17,16 @@ struct CliRun {
     std::string out, err;
 };
 
-CliRun cli(const std::vector<std::string>& args)
+// asUser: run as an ordinary user (root reads every folder), when the
+// tests run as root.
+CliRun cli(const std::vector<std::string>& args, bool asUser = false)
 {
     QProcess p;
+    if (asUser && geteuid() == 0)
+        p.setChildProcessModifier([] {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(99);
+        });
     QStringList list;
     for (const auto& a : args)
         list << QString::fromStdString(a);
@@ -113,4 +122,29 @@ TEST(DupsCli, AFolderThatCannotBeOpenedIsReported)
     const CliRun r = cli({"hogs", dir / "missing", dir.path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Can't open drive " + dir / "missing" + "\n1 file hogs found\n");
+}
+
+// A sub-folder that cannot be read: the rest is still listed, and the
+// status says not everything could be read.
+TEST(DupsCli, AFolderThatCannotBeReadGivesStatusOne)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    writeFile(dir, "open/big.bin", 3000);
+    writeFile(dir, "shut/hidden.bin", 4000);
+    fs::permissions(dir.path(), fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+    fs::permissions(dir / "open", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir / "open/big.bin", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir / "shut", fs::perms::none);
+    for (const char* command : {"dups", "hogs"}) {
+        SCOPED_TRACE(command);
+        const CliRun r = cli({command, "--size", "1", dir.path()}, true);
+        EXPECT_EQ(r.status, 1) << r.err;
+        if (std::string(command) == "hogs") {
+            EXPECT_NE(r.out.find("big.bin"), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find("hidden.bin"), std::string::npos) << r.out;
+        }
+    }
+    fs::permissions(dir / "shut", fs::perms::owner_all);
 }

@@ -208,7 +208,27 @@ TEST(FileDetails, CommandLinePrintsTheReportLines)
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_EQ(p.readAllStandardError().toStdString(),
-              "kelvane-cli details: " + dir / "missing" + ": no such file or folder\n");
+              "kelvane-cli details: " + dir / "missing" + ": No such file or directory\n");
+
+    // A file behind a folder the user may not enter: the system's reason.
+    const std::string shut = dir.mkdir("shut");
+    dir.write("shut/secret.txt", "x");
+    ::chmod(shut.c_str(), 0700);
+    ::chmod(dir.path().c_str(), 0755);
+    if (geteuid() == 0)
+        p.setChildProcessModifier([] {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(99);
+        });
+    else
+        ::chmod(shut.c_str(), 0);
+    p.start(QStringLiteral(KELVANE_CLI), {QStringLiteral("details"), QString::fromStdString(shut + "/secret.txt")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(p.readAllStandardError().toStdString(),
+              "kelvane-cli details: " + shut + "/secret.txt: Permission denied\n");
+    ::chmod(shut.c_str(), 0700);
+    p.setChildProcessModifier({});
     p.start(QStringLiteral(KELVANE_CLI), {QStringLiteral("details")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
