@@ -90,7 +90,7 @@ bool DateScan::scanRoot(const std::string& root)
                                      const std::string_view n = listing.name(f.name);
                                      rows_.push_back({names_.size(), static_cast<std::uint32_t>(n.size()), folder,
                                                       f.size, stampOf(f.accessTime), stampOf(f.creationTime),
-                                                      stampOf(f.writeTime), f.inode, f.writeTime});
+                                                      stampOf(f.writeTime), f.inode, f.writeTime, f.writeTimeNs});
                                      names_.append(n);
                                      pump();
                                      if (scanAborted_)

@@ -53,6 +53,7 @@ public:
         PackedStamp accessed, created, modified;
         ino_t inode;
         UnixTime writeTime;
+        std::uint32_t writeTimeNs;
     };
 
     explicit DateScan(DateScanOptions options);
@@ -79,6 +80,12 @@ public:
     std::string_view name(std::size_t i) const;
     const std::string& folder(std::size_t i) const { return folders_[rows_[i].folder].path; }
     dev_t device(std::size_t i) const { return folders_[rows_[i].folder].device; }
+    // Row i's file as the walk saw it, for deleting exactly that file.
+    FileIdentity identity(std::size_t i) const
+    {
+        const Row& r = rows_[i];
+        return {device(i), r.inode, r.size, r.writeTime, r.writeTimeNs};
+    }
     // The seven cells of row i.
     void cells(std::size_t i, Cells& out);
 

@@ -48,7 +48,7 @@ public:
     // The result list (row 0 the titles).
     const StringGrid& resultGrid() const { return *grid; }
     // The marked files: full paths in marking order, their count and bytes.
-    const std::vector<std::string>& markedFiles() const { return lbDeleted.paths(); }
+    std::vector<std::string> markedFiles() const { return lbDeleted.paths(); }
     int markedCount() const { return lbDeleted.count(); }
     FileSize markedBytes() const { return lbDeleted.bytes(); }
 

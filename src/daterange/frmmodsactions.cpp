@@ -58,7 +58,10 @@ void TfrmMods::toggleMark(int row)
 {
     const bool marking = !grid->marked(DateScan::ColName, row);
     grid->setMarked(DateScan::ColName, row, marking);
-    lbDeleted.toggle(rowPath(row), marking);
+    // The file as the scan saw it: the confirmation removes only that file.
+    const std::size_t index = grid->model().tag(row);
+    const bool listed = scan_ && index < scan_->rowCount();
+    lbDeleted.toggle({rowPath(row), listed ? scan_->identity(index) : FileIdentity{}}, marking);
 }
 
 void TfrmMods::deleteOneFile(int row)
@@ -120,7 +123,7 @@ void TfrmMods::btDeleteClick()
     if (lbDeleted.count() < 1)
         return;
     TfrmReallyDelete dialog(this);
-    dialog.addFiles(lbDeleted.paths());
+    dialog.addFiles(lbDeleted.files());
     dialog.PotentialSavings = lbDeleted.bytes();
     if (dialog.exec() == QDialog::Rejected)
         return;

@@ -21,6 +21,7 @@
 #include "widgets/recordingprinter.h"
 #include "widgets/stringgrid.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -31,7 +32,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -508,11 +509,9 @@ TEST_F(FrmModsTest, DeleteWithCancelKeepsTheWindowAndWithOkCloses)
     whileModal([&] { click(*w, "btDelete"); },
                [&](QWidget* dialog) {
                    ASSERT_NE(dialog, nullptr);
-                   const auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lb1"));
-                   for (int i = 0; i < list->count(); ++i)
-                       listed.push_back(list->item(i)->data(Qt::UserRole).isValid()
-                                            ? list->item(i)->data(Qt::UserRole).toByteArray().toStdString()
-                                            : list->item(i)->text().toStdString());
+                   const QAbstractItemModel* list = dialog->findChild<QListView*>(QStringLiteral("lb1"))->model();
+                   for (int i = 0; i < list->rowCount(); ++i)
+                       listed.push_back(list->index(i, 0).data().toString().toStdString());
                    dialog->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
                });
     EXPECT_EQ(listed.size(), 1u);
