@@ -1,4 +1,5 @@
 #include "app/frmabout.h"
+#include "widgets/uiscale.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -72,7 +73,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     layout->addSpacing(8);
     layout->addWidget(marquee_);
     layout->addWidget(buttons);
-    setFixedSize(420, sizeHint().height());
+    setFixedSize(UiScale::px(420), sizeHint().height());
 
     timer_ = new QTimer(this);
     connect(timer_, &QTimer::timeout, this, &TfrmAbout::timerTick);

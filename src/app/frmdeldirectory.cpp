@@ -3,6 +3,8 @@
 #include "app/frmdeletefolder.h"
 #include "platform/fileops.h"
 #include "widgets/qttext.h"
+#include "widgets/uiscale.h"
+#include "widgets/valuelabel.h"
 #include "widgets/winplace.h"
 
 #include <QFrame>
@@ -24,11 +26,11 @@ QPushButton* addChoiceRow(QWidget* dialog, QVBoxLayout* rows, const char* object
     auto* button = new QPushButton(QString::fromUtf8(caption), frame);
     button->setObjectName(QString::fromUtf8(objectName));
     button->setToolTip(QString::fromUtf8(hint));
-    button->setFixedWidth(kButtonWidth);
+    button->setFixedWidth(UiScale::px(kButtonWidth));
     auto* text = new QLabel(QString::fromUtf8(explanation), frame);
     text->setWordWrap(true);
     auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(6, 4, 6, 4);
+    row->setContentsMargins(UiScale::margins(6, 4, 6, 4));
     row->addWidget(button, 0, Qt::AlignVCenter);
     row->addWidget(text, 1);
     rows->addWidget(frame);
@@ -42,11 +44,10 @@ TfrmDelDirectory::TfrmDelDirectory(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Delete directory, sub-directories and all files"));
 
     auto* heading = new QLabel(QStringLiteral("Folder to delete:"), this);
-    lblDirectory = new QLabel(this);
+    // A long folder is elided in the middle, whole in its tooltip.
+    lblDirectory = new ValueLabel(ValueFit::path(), this);
     lblDirectory->setObjectName(QStringLiteral("lblDirectory"));
-    lblDirectory->setTextFormat(Qt::PlainText);
     lblDirectory->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    lblDirectory->setWordWrap(true);
     QFont bold = lblDirectory->font();
     bold.setBold(true);
     lblDirectory->setFont(bold);
@@ -63,7 +64,7 @@ TfrmDelDirectory::TfrmDelDirectory(QWidget* parent) : QDialog(parent)
                              "All files sent to the Windows 95 recycle bin which can be emptied later. Files may be "
                              "recovered.  Hard disk space is not freed up until recycle bin is emptied..");
     btCancel = addChoiceRow(this, rows, "btCancel", "Cancel", "Cancel. Do not delete.", "Cancel delete operation.");
-    setFixedSize(518, 266);
+    setFixedSize(UiScale::size(518, 266));
     // Enter never deletes: Cancel is the default button and has the focus.
     btDelete->setAutoDefault(false);
     btRecycle->setAutoDefault(false);

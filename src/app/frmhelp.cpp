@@ -1,4 +1,5 @@
 #include "app/frmhelp.h"
+#include "widgets/uiscale.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -43,7 +44,7 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(browser_);
     layout->addLayout(buttons);
-    resize(640, 520);
+    resize(UiScale::size(640, 520));
 
     browser_->setSource(contentsPage());
 }

@@ -11,6 +11,7 @@
 #include "duplicates/frmdup.h"
 #include "widgets/hints.h"
 #include "widgets/messages.h"
+#include "widgets/uiscale.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -45,13 +46,6 @@ const ToolRow toolRows[TfrmMain::ToolCount] = {
     {"btBrowse", "&Browse", "Browse through files and folders", &TfrmMain::btBrowseClick},
 };
 
-// The window was laid out in pixels at 96 dots per inch; fonts follow the
-// screen's setting, so the layout does too.
-int scaled(const QWidget* w, int pixels)
-{
-    return qRound(pixels * w->logicalDpiY() / 96.0);
-}
-
 QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, QSize size)
 {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -75,12 +69,12 @@ TfrmMain::TfrmMain(QWidget* parent)
     GetSearchPath();
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(scaled(this, 10), scaled(this, 10), scaled(this, 10), scaled(this, 8));
-    layout->setSpacing(scaled(this, 6));
+    layout->setContentsMargins(UiScale::margins(10, 10, 10, 8));
+    layout->setSpacing(UiScale::px(6));
     for (int tool = 0; tool < ToolCount; ++tool)
         toolButtons_[static_cast<std::size_t>(tool)] = addToolRow(layout, static_cast<Tool>(tool));
 
-    const QSize small(scaled(this, 90), scaled(this, 26));
+    const QSize small = UiScale::size(90, 26);
     QPushButton* btReach = makeButton(this, "btReach", "Ab&out", small);
     QPushButton* btHelp = makeButton(this, "btHelp", "H&elp", small);
     QPushButton* btClose = makeButton(this, "btClose", "E&xit", small);
@@ -94,10 +88,10 @@ TfrmMain::TfrmMain(QWidget* parent)
     bottom->addWidget(btHelp);
     bottom->addStretch();
     bottom->addWidget(btClose);
-    layout->addSpacing(scaled(this, 4));
+    layout->addSpacing(UiScale::px(4));
     layout->addLayout(bottom);
 
-    setFixedSize(scaled(this, 546), scaled(this, 413));
+    setFixedSize(UiScale::size(546, 413));
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
 
@@ -123,7 +117,7 @@ QPushButton* TfrmMain::addToolRow(QVBoxLayout* rows, Tool tool)
     tint.setColor(QPalette::Window, QColor(255, 255, 255, 60));
     panel->setPalette(tint);
 
-    QPushButton* button = makeButton(panel, row.name, row.caption, QSize(scaled(this, 140), scaled(this, 30)));
+    QPushButton* button = makeButton(panel, row.name, row.caption, UiScale::size(140, 30));
     button->setEnabled(false);
     connect(button, &QPushButton::clicked, this, row.handler);
 
@@ -134,8 +128,8 @@ QPushButton* TfrmMain::addToolRow(QVBoxLayout* rows, Tool tool)
     description->setFont(bold);
 
     auto* line = new QHBoxLayout(panel);
-    line->setContentsMargins(scaled(this, 8), scaled(this, 4), scaled(this, 8), scaled(this, 4));
-    line->setSpacing(scaled(this, 16));
+    line->setContentsMargins(UiScale::margins(8, 4, 8, 4));
+    line->setSpacing(UiScale::px(16));
     line->addWidget(button);
     line->addWidget(description, 1);
     rows->addWidget(panel);

@@ -9,12 +9,15 @@
 #include "widgets/cellstyle.h"
 #include "widgets/messages.h"
 #include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
+#include "widgets/valuelabel.h"
 #include "widgets/winplace.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -26,7 +29,7 @@
 
 namespace {
 
-// Sizes at 96 dots per inch.
+// Design sizes (see UiScale).
 constexpr int kButtonHeight = 25;
 constexpr int kBottomHeight = 37;
 constexpr int kLeftPanelWidth = 200;
@@ -34,11 +37,10 @@ constexpr int kMinimumHeight = 300;
 // Widths of the grid's first four columns: modified, time, access, size.
 constexpr std::array<int, 4> kFixedColumns = {69, 66, 66, 61};
 
-QLabel* makePanel(QWidget* parent, const char* name)
+ValueLabel* makePanel(QWidget* parent, const char* name, ValueFit fit)
 {
-    auto* panel = new QLabel(parent);
+    auto* panel = new ValueLabel(std::move(fit), parent);
     panel->setObjectName(QString::fromLatin1(name));
-    panel->setTextFormat(Qt::PlainText);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return panel;
 }
@@ -59,7 +61,7 @@ TfrmBrowse::TfrmBrowse(QWidget* parent) : QDialog(parent)
     buildPopupMenu();
 
     auto* panes = new QHBoxLayout;
-    panes->setContentsMargins(StringGrid::scaled(4), StringGrid::scaled(4), StringGrid::scaled(4), 0);
+    panes->setContentsMargins(UiScale::margins(4, 4, 4, 0));
     panes->addWidget(pnlLeft);
     auto* right = new QVBoxLayout;
     right->addWidget(Label1);
@@ -67,7 +69,7 @@ TfrmBrowse::TfrmBrowse(QWidget* parent) : QDialog(parent)
     panes->addLayout(right, 1);
     auto* status = new QHBoxLayout;
     status->setContentsMargins(0, 0, 0, 0);
-    status->setSpacing(StringGrid::scaled(2));
+    status->setSpacing(UiScale::px(2));
     status->addWidget(pnlScan, 2);
     status->addWidget(pnlWild, 1);
     status->addWidget(pnlSize, 1);
@@ -78,7 +80,7 @@ TfrmBrowse::TfrmBrowse(QWidget* parent) : QDialog(parent)
     layout->addWidget(pnlBottom);
     layout->addLayout(status);
 
-    resize(StringGrid::scaled(720), StringGrid::scaled(460));
+    resize(UiScale::size(720, 460));
     openFolder(NormalFolder(HomeFolder()));
 }
 
@@ -88,12 +90,15 @@ void TfrmBrowse::buildLeftPanel()
 {
     pnlLeft = new QWidget(this);
     pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
-    pnlLeft->setFixedWidth(StringGrid::scaled(kLeftPanelWidth));
+    pnlLeft->setFixedWidth(UiScale::px(kLeftPanelWidth));
     DriveComboBox1 = new QComboBox(pnlLeft);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
     DirectoryListBox1 = new QTreeWidget(pnlLeft);
     DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
     DirectoryListBox1->setHeaderHidden(true);
+    // Deep folders scroll sideways rather than being cut at the panel's edge.
+    DirectoryListBox1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DirectoryListBox1->header()->setStretchLastSection(false);
     DirectoryListBox1->setToolTip(QStringLiteral("Double click to select"));
     connect(DriveComboBox1, &QComboBox::currentIndexChanged, this, &TfrmBrowse::DriveComboBox1Change);
     connect(DirectoryListBox1, &QTreeWidget::itemExpanded, this, &TfrmBrowse::fillTreeItem);
@@ -107,9 +112,8 @@ void TfrmBrowse::buildLeftPanel()
 
 void TfrmBrowse::buildRightPanel()
 {
-    Label1 = new QLabel(this);
+    Label1 = new ValueLabel(ValueFit::path(), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
 
     grid = new StringGrid(this);
     grid->setObjectName(QStringLiteral("grid"));
@@ -121,6 +125,10 @@ void TfrmBrowse::buildRightPanel()
     for (int col = 0; col < BrowseColumnCount; ++col)
         grid->setCell(col, 0, headers[col]);
     grid->setDrawHook([this](int col, int row, CellStyle& style) { gridDrawCell(col, row, style); });
+    const ValueFit fits[BrowseColumnCount] = {ValueFit::date(), ValueFit::time(), ValueFit::date(),
+                                              ValueFit::size(), ValueFit::path(), ValueFit::text()};
+    for (int col = 0; col < BrowseColumnCount; ++col)
+        grid->setColumnFit(col, fits[col]);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &StringGrid::plainClicked, this, &TfrmBrowse::gridClick);
     connect(grid, &StringGrid::cellDoubleClicked, this, &TfrmBrowse::gridDblClick);
@@ -137,8 +145,7 @@ QPushButton* TfrmBrowse::addButton(const char* name, const char* caption, const 
     button->setToolTip(QString::fromUtf8(hint));
     button->setAutoDefault(false);
     const int textWidth = button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&')));
-    button->setFixedSize(std::max(StringGrid::scaled(75), textWidth + StringGrid::scaled(20)),
-                         StringGrid::scaled(kButtonHeight));
+    button->setFixedSize(std::max(UiScale::px(75), textWidth + UiScale::px(20)), UiScale::px(kButtonHeight));
     connect(button, &QPushButton::clicked, this, handler);
     return button;
 }
@@ -148,7 +155,7 @@ void TfrmBrowse::buildBottomPanel()
 {
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    pnlBottom->setFixedHeight(StringGrid::scaled(kBottomHeight));
+    pnlBottom->setFixedHeight(UiScale::px(kBottomHeight));
     btDeleteDirectory = addButton("btDeleteDirectory", "Delete &Folder", "Delete folder and all files/folders below",
                                   &TfrmBrowse::btDeleteDirectoryClick);
     btDetails = addButton("btDetails", "&Details", "View more file details", &TfrmBrowse::Details1Click);
@@ -161,13 +168,18 @@ void TfrmBrowse::buildBottomPanel()
     btClose = addButton("btClose", "Close", "", &TfrmBrowse::reject);
 }
 
+// The counts and the total never lose digits; the wildcard is the user's
+// text and may be elided.
 void TfrmBrowse::buildStatusPanels()
 {
-    pnlScan = makePanel(this, "pnlScan");
-    pnlWild = makePanel(this, "pnlWild");
+    const QString files = QStringLiteral("Number of files : 9999999");
+    const QString marked =
+        QStringLiteral("Marked for deletion: 9999999 files ") + ValueFit::widestSize() + QStringLiteral(" bytes");
+    pnlScan = makePanel(this, "pnlScan", ValueFit::widest({files, marked}));
+    pnlWild = makePanel(this, "pnlWild", ValueFit::text());
     pnlWild->setToolTip(QStringLiteral("Click to change the wildcard pattern"));
     pnlWild->installEventFilter(this);
-    pnlSize = makePanel(this, "pnlSize");
+    pnlSize = makePanel(this, "pnlSize", ValueFit::widest({QStringLiteral("Total size : ") + ValueFit::widestSize()}));
 }
 
 QAction* TfrmBrowse::addSortEntry(QMenu* menu, const char* name, const char* caption, BrowseSortKey key)
@@ -233,12 +245,12 @@ void TfrmBrowse::FormShow()
     pnlWild->setText(QString::fromStdString("Wildcard : " + wildcard_));
     DirectoryListBox1Change();
 
-    int rowWidth = StringGrid::scaled(10 + 10 + 12 + 5 * 5 + 3);
+    int rowWidth = UiScale::px(10 + 10 + 12 + 5 * 5 + 3);
     for (const QPushButton* button : {btDeleteDirectory, btDetails, btLaunch, btView, btMark, btDeleteFiles, btClose})
         rowWidth += button->width();
     const QScreen* display = screen();
     const int screenWidth = display ? display->availableGeometry().width() : rowWidth + 10;
-    setMinimumSize(std::min(rowWidth, screenWidth - 10), StringGrid::scaled(kMinimumHeight));
+    setMinimumSize(std::min(rowWidth, screenWidth - 10), UiScale::px(kMinimumHeight));
 
     TWinPlace::centre(this);
     layout()->activate();
@@ -254,21 +266,20 @@ void TfrmBrowse::resizeEvent(QResizeEvent* event)
 
 void TfrmBrowse::FormResize()
 {
-    btDeleteDirectory->move(StringGrid::scaled(10), (pnlBottom->height() - btDeleteDirectory->height()) / 2);
-    int x = width() - StringGrid::scaled(12);
+    btDeleteDirectory->move(UiScale::px(10), (pnlBottom->height() - btDeleteDirectory->height()) / 2);
+    int x = width() - UiScale::px(12);
     for (QPushButton* button : {btClose, btDeleteFiles, btMark, btView, btLaunch, btDetails}) {
         x -= button->width();
         button->move(x, btDeleteDirectory->y());
-        x -= StringGrid::scaled(5);
+        x -= UiScale::px(5);
     }
 
     int fixed = 0;
     for (int col = 0; col < static_cast<int>(kFixedColumns.size()); ++col) {
-        const int px = StringGrid::scaled(kFixedColumns[static_cast<std::size_t>(col)]);
-        grid->setColumnWidth(col, px);
-        fixed += px;
+        grid->setColumnWidth(col, UiScale::px(kFixedColumns[static_cast<std::size_t>(col)]));
+        fixed += grid->columnWidth(col);
     }
-    const int rest = (grid->width() - fixed - StringGrid::scaled(25)) / 2;
+    const int rest = (grid->width() - fixed - UiScale::px(25)) / 2;
     grid->setColumnWidth(BrowseName, rest);
     grid->setColumnWidth(BrowseType, rest);
 }

@@ -16,6 +16,7 @@
 
 #include "browsesort.h"
 #include "core/markedfiles.h"
+#include "widgets/valuelabel.h"
 
 #include "platform/fsentry.h"
 
@@ -144,7 +145,7 @@ private:
     QWidget* pnlLeft = nullptr;
     QComboBox* DriveComboBox1 = nullptr;
     QTreeWidget* DirectoryListBox1 = nullptr;
-    QLabel* Label1 = nullptr;
+    ValueLabel* Label1 = nullptr;
     StringGrid* grid = nullptr;
     QWidget* pnlBottom = nullptr;
     QPushButton* btDeleteDirectory = nullptr;
@@ -154,9 +155,9 @@ private:
     QPushButton* btMark = nullptr;
     QPushButton* btDeleteFiles = nullptr;
     QPushButton* btClose = nullptr;
-    QLabel* pnlScan = nullptr;
-    QLabel* pnlWild = nullptr;
-    QLabel* pnlSize = nullptr;
+    ValueLabel* pnlScan = nullptr;
+    ValueLabel* pnlWild = nullptr;
+    ValueLabel* pnlSize = nullptr;
 
     QMenu* PopupMenu1 = nullptr;
     QAction* Details1 = nullptr;

@@ -1,7 +1,8 @@
 #include "frmwildcard.h"
 
 #include "core/filehelpers.h"
-#include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
+#include "widgets/valuelabel.h"
 #include "widgets/winplace.h"
 
 #include <QComboBox>
@@ -26,7 +27,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
 {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setFixedSize(StringGrid::scaled(75), StringGrid::scaled(25));
+    button->setFixedSize(UiScale::size(75, 25));
     return button;
 }
 
@@ -43,8 +44,10 @@ TfrmWildCard::TfrmWildCard(QWidget* parent) : QDialog(parent)
     cbWildCard->setEditable(true);
     cbWildCard->setInsertPolicy(QComboBox::NoInsert);
     cbWildCard->setToolTip(QStringLiteral("Wildcard pattern for matching file types"));
-    lblWild = makeLabel(this, "lblWild", QString());
-    lblType = makeLabel(this, "lblType", QString());
+    lblWild = new ValueLabel(ValueFit::text(), this);
+    lblWild->setObjectName(QStringLiteral("lblWild"));
+    lblType = new ValueLabel(ValueFit::text(), this);
+    lblType->setObjectName(QStringLiteral("lblType"));
     BitBtn1 = makeButton(this, "BitBtn1", "OK");
     BitBtn1->setDefault(true);
     BitBtn2 = makeButton(this, "BitBtn2", "Cancel");
@@ -65,7 +68,7 @@ TfrmWildCard::TfrmWildCard(QWidget* parent) : QDialog(parent)
     layout->addStretch();
     layout->addLayout(buttons);
 
-    setFixedSize(StringGrid::scaled(300), StringGrid::scaled(160));
+    setFixedSize(UiScale::size(300, 160));
 }
 
 void TfrmWildCard::setWildcard(const std::string& wildcard)

@@ -11,6 +11,8 @@
 #include "widgets/drivechecklist.h"
 #include "widgets/messages.h"
 #include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
+#include "widgets/valuelabel.h"
 #include "widgets/winplace.h"
 
 #include <QCloseEvent>
@@ -53,10 +55,10 @@ const char* const kCriteria[kMatchCriteria] = {
     "Type and modify date/time",
 };
 
-// Places a control by its rectangle at 96 dpi.
+// Places a control by its design rectangle.
 void place(QWidget* widget, int x, int y, int w, int h)
 {
-    widget->setGeometry(StringGrid::scaled(x), StringGrid::scaled(y), StringGrid::scaled(w), StringGrid::scaled(h));
+    widget->setGeometry(UiScale::rect(x, y, w, h));
 }
 
 template <class Widget> Widget* named(Widget* widget, const char* name)
@@ -80,10 +82,9 @@ TfrmDup::TfrmDup(QWidget* parent) : QDialog(parent), duplicateMode_(DuplicateMod
     buildGrid();
     buildPopupMenu();
 
-    pnlSel = named(new QLabel(this), "pnlSel");
+    pnlSel = named(new ValueLabel(ValueFit::path(), this), "pnlSel");
     pnlSel->setFrameShape(QFrame::Panel);
     pnlSel->setFrameShadow(QFrame::Sunken);
-    pnlSel->setTextFormat(Qt::PlainText);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,9 +95,8 @@ TfrmDup::TfrmDup(QWidget* parent) : QDialog(parent), duplicateMode_(DuplicateMod
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
-    setMinimumSize(std::min(StringGrid::scaled(kPanelRight + 3), screenWidth - 10),
-                   2 * StringGrid::scaled(kPanelHeight));
-    resize(std::max(minimumWidth(), StringGrid::scaled(720)), std::max(minimumHeight(), StringGrid::scaled(460)));
+    setMinimumSize(std::min(UiScale::px(kPanelRight + 3), screenWidth - 10), 2 * UiScale::px(kPanelHeight));
+    resize(std::max(minimumWidth(), UiScale::px(720)), std::max(minimumHeight(), UiScale::px(460)));
 
     ClearGrid();
     placement().restore(this);
@@ -112,7 +112,7 @@ TfrmDup::~TfrmDup()
 void TfrmDup::buildSearchPanel()
 {
     pnlTop = named(new QWidget(this), "pnlTop");
-    pnlTop->setFixedHeight(StringGrid::scaled(kPanelHeight));
+    pnlTop->setFixedHeight(UiScale::px(kPanelHeight));
 
     rbLarger = named(new QRadioButton(QStringLiteral("Larger or equal to"), pnlTop), "rbLarger");
     rbSmaller = named(new QRadioButton(QStringLiteral("Smaller or equal to"), pnlTop), "rbSmaller");
@@ -151,8 +151,8 @@ void TfrmDup::buildSearchPanel()
     cbWildCard->setToolTip(QStringLiteral("Wildcard pattern for matching file types"));
     cbWildCard->addItem(QStringLiteral("*.*"));
     place(cbWildCard, 70, 74, 90, 22);
-    lblWild = named(new QLabel(QStringLiteral("All files"), pnlTop), "lblWild");
-    lblWild->setTextFormat(Qt::PlainText);
+    lblWild = named(new ValueLabel(ValueFit::text(), pnlTop), "lblWild");
+    lblWild->setText(QStringLiteral("All files"));
     place(lblWild, 165, 77, 235, 20);
     connect(cbWildCard, &QComboBox::currentTextChanged, this, &TfrmDup::cbWildCardChange);
 
@@ -221,6 +221,13 @@ void TfrmDup::buildGrid()
         if (col == sizeCol)
             style.align = Qt::AlignRight;
     });
+    const std::vector<ValueFit> fits =
+        duplicateMode_ ? std::vector<ValueFit>{ValueFit::path(), ValueFit::size(), ValueFit::date(), ValueFit::time(),
+                                               ValueFit::date(), ValueFit::path(), ValueFit::text()}
+                       : std::vector<ValueFit>{ValueFit::size(), ValueFit::date(), ValueFit::time(),
+                                               ValueFit::date(), ValueFit::path(), ValueFit::text()};
+    for (std::size_t col = 0; col < fits.size(); ++col)
+        grid->setColumnFit(static_cast<int>(col), fits[col]);
     connect(grid, &StringGrid::keyReleased, this, &TfrmDup::gridKeyUp);
     connect(grid, &StringGrid::cellDoubleClicked, this, &TfrmDup::gridDblClick);
     connect(grid, &StringGrid::headerPlainClicked, this, &TfrmDup::gridMouseUp);
@@ -312,20 +319,20 @@ void TfrmDup::FormShow()
 void TfrmDup::layOutButtons()
 {
     const auto widthOf = [](const QPushButton* b) {
-        return std::max(StringGrid::scaled(kButtonWidth), b->sizeHint().width());
+        return std::max(UiScale::px(kButtonWidth), b->sizeHint().width());
     };
     const std::vector<std::vector<QPushButton*>> places{{btScan}, {btClose},  {btAbort, btMark}, {btDelete}, {btPrint},
                                                         {btClip}, {btBrowse}, {btDetails},       {btCompare}};
-    int x = StringGrid::scaled(8);
-    const int y = StringGrid::scaled(kButtonTop);
-    const int h = StringGrid::scaled(kButtonHeight);
+    int x = UiScale::px(8);
+    const int y = UiScale::px(kButtonTop);
+    const int h = UiScale::px(kButtonHeight);
     for (const auto& buttons : places) {
         int w = 0;
         for (const QPushButton* b : buttons)
             w = std::max(w, widthOf(b));
         for (QPushButton* b : buttons)
             b->setGeometry(x, y, w, h);
-        x += w + StringGrid::scaled(kButtonGap);
+        x += w + UiScale::px(kButtonGap);
     }
     // No button of the row is cut off at the window's right edge ("P&airs"
     // comes last).
@@ -340,23 +347,22 @@ void TfrmDup::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
-// The columns take fixed widths and "Type" whatever is left of the window's
-// width; the drive list keeps 8 pixels from the right edge.
+// The columns take fixed widths (value columns at least their widest value)
+// and "Type" whatever is left of the window's width but 25 pixels; the drive
+// list keeps 8 pixels from the right edge.
 void TfrmDup::FormResize()
 {
-    static const std::array<int, 6> dupWidths{93, 58, 64, 70, 70, 184};
-    static const std::array<int, 5> hogWidths{64, 64, 64, 64, 296};
+    static const std::vector<int> dupWidths{93, 58, 64, 70, 70, 184};
+    static const std::vector<int> hogWidths{64, 64, 64, 64, 296};
+    const std::vector<int>& widths = duplicateMode_ ? dupWidths : hogWidths;
     const int clientWidth = width();
-    if (duplicateMode_) {
-        for (size_t c = 0; c < dupWidths.size(); ++c)
-            grid->setColumnWidth(static_cast<int>(c), StringGrid::scaled(dupWidths[c]));
-        grid->setColumnWidth(6, clientWidth - 564);
-    } else {
-        for (size_t c = 0; c < hogWidths.size(); ++c)
-            grid->setColumnWidth(static_cast<int>(c), StringGrid::scaled(hogWidths[c]));
-        grid->setColumnWidth(5, clientWidth - 577);
+    int used = 0;
+    for (size_t c = 0; c < widths.size(); ++c) {
+        grid->setColumnWidth(static_cast<int>(c), UiScale::px(widths[c]));
+        used += grid->columnWidth(static_cast<int>(c));
     }
-    pckDrive->move(clientWidth - StringGrid::scaled(kDriveListRightGap) - pckDrive->width(), pckDrive->y());
+    grid->setColumnWidth(static_cast<int>(widths.size()), clientWidth - used - UiScale::px(25));
+    pckDrive->move(clientWidth - UiScale::px(kDriveListRightGap) - pckDrive->width(), pckDrive->y());
 }
 
 void TfrmDup::rbLargerClick()

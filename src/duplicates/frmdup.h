@@ -10,6 +10,7 @@
 
 #include "core/markedfiles.h"
 #include "platform/fsentry.h"
+#include "widgets/valuelabel.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -139,7 +140,7 @@ private:
     QSpinBox* num2 = nullptr;
     QLabel* lblMatching = nullptr;
     QComboBox* cbWildCard = nullptr;
-    QLabel* lblWild = nullptr;
+    ValueLabel* lblWild = nullptr;
     QLabel* lblDup = nullptr;
     QComboBox* cbDup = nullptr;
     DriveCheckList* pckDrive = nullptr;
@@ -157,7 +158,7 @@ private:
     QPushButton* btCompare = nullptr;
 
     StringGrid* grid = nullptr;
-    QLabel* pnlSel = nullptr;
+    ValueLabel* pnlSel = nullptr;
 
     QMenu* PopupMenu1 = nullptr;
     QAction* Details1 = nullptr;

@@ -6,6 +6,8 @@
 
 #include "detailsreport.h"
 
+#include "widgets/valuefit.h"
+
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLabel* valueLabel(QFrame* panel, const char* name, int y);
+    QLabel* valueLabel(QFrame* panel, const char* name, int y, ValueFit fit);
     QFrame* panel(const char* name, int y, int height, const char* captionName, const char* caption);
 
     void FormShow();

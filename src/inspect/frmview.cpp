@@ -11,6 +11,8 @@
 #include "widgets/printerservice.h"
 #include "widgets/qttext.h"
 #include "widgets/textprinter.h"
+#include "widgets/uiscale.h"
+#include "widgets/valuelabel.h"
 #include "widgets/waitcursor.h"
 #include "widgets/winplace.h"
 
@@ -32,6 +34,7 @@
 
 namespace {
 
+// Design sizes (see UiScale).
 constexpr int kPanelHeight = 33;
 constexpr int kHeaderHeight = 25;
 constexpr int kCloseMargin = 15;
@@ -88,7 +91,7 @@ TfrmView::TfrmView(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmView"));
     setWindowTitle(QStringLiteral("View file"));
-    resize(600, 400);
+    resize(UiScale::size(600, 400));
 
     Viewer1 = new FileViewer(this);
     Viewer1->setObjectName(QStringLiteral("Viewer1"));
@@ -170,7 +173,7 @@ void TfrmView::buildPanel()
 {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(kPanelHeight);
+    Panel1->setFixedHeight(UiScale::px(kPanelHeight));
 
     auto radio = [this](const char* name, const QString& caption, void (TfrmView::*handler)()) {
         auto* rb = new QRadioButton(caption, Panel1);
@@ -201,17 +204,24 @@ void TfrmView::buildStatus()
 {
     Header1 = new QWidget(this);
     Header1->setObjectName(QStringLiteral("Header1"));
-    Header1->setFixedHeight(kHeaderHeight);
+    Header1->setFixedHeight(UiScale::px(kHeaderHeight));
     auto* row = new QHBoxLayout(Header1);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     const QString design[4] = {QString(), QStringLiteral("Total:"), QStringLiteral("Top:"), QStringLiteral("Bytes:")};
     const int widths[4] = {80, 130, 90, 150};
+    // Each section is wide enough for the largest figure it can show.
+    const ValueFit fits[4] = {
+        ValueFit::widest({QStringLiteral("99999999:99999")}),
+        ValueFit::widest({QStringLiteral("Total: ") + toQt(FormatThousands(999'999'999))}),
+        ValueFit::widest({QStringLiteral("Top: 99999999")}),
+        ValueFit::widest({QStringLiteral("Bytes: ") + ValueFit::widestSize()}),
+    };
     for (int i = 0; i < 4; ++i) {
-        sections_[i] = new QLabel(design[i], Header1);
-        sections_[i]->setTextFormat(Qt::PlainText);
+        sections_[i] = new ValueLabel(fits[i], Header1);
+        sections_[i]->setText(design[i]);
         sections_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        sections_[i]->setFixedWidth(widths[i]);
+        sections_[i]->setFixedWidth(std::max(UiScale::px(widths[i]), sections_[i]->minimumSizeHint().width()));
         row->addWidget(sections_[i]);
     }
     auto* rest = new QLabel(Header1);
@@ -267,19 +277,21 @@ void TfrmView::resizeEvent(QResizeEvent* event)
 // it; the radio buttons stay at the left.
 void TfrmView::FormResize()
 {
-    const int top = (kPanelHeight - btClose->sizeHint().height()) / 2;
-    int right = Panel1->width() - kCloseMargin;
+    const int panelHeight = Panel1->height();
+    const int top = (panelHeight - btClose->sizeHint().height()) / 2;
+    int right = Panel1->width() - UiScale::px(kCloseMargin);
     for (QPushButton* bt : {btClose, btStrings, BitBtn1, btPrint, btFont}) {
         if (bt->isHidden())
             continue;
         const QSize size = bt->sizeHint();
         bt->setGeometry(right - size.width(), top, size.width(), size.height());
-        right -= size.width() + kButtonGap;
+        right -= size.width() + UiScale::px(kButtonGap);
     }
     const QSize ascii = rbAscii->sizeHint();
-    rbAscii->setGeometry(8, (kPanelHeight - ascii.height()) / 2, ascii.width(), ascii.height());
+    rbAscii->setGeometry(UiScale::px(8), (panelHeight - ascii.height()) / 2, ascii.width(), ascii.height());
     const QSize hex = rbHex->sizeHint();
-    rbHex->setGeometry(rbAscii->geometry().right() + 12, (kPanelHeight - hex.height()) / 2, hex.width(), hex.height());
+    rbHex->setGeometry(rbAscii->geometry().right() + UiScale::px(12), (panelHeight - hex.height()) / 2, hex.width(),
+                       hex.height());
 }
 
 void TfrmView::done(int result)

@@ -7,10 +7,8 @@
 #include <QPainter>
 
 namespace {
-// A marked cell's picture sits 2 pixels inside its top-left corner and its
-// text starts 18 pixels from the left edge, clear of the picture.
+// A marked cell's picture sits 2 pixels inside its top-left corner.
 constexpr int MarkInset = 2;
-constexpr int MarkedTextLeft = 18;
 } // namespace
 
 GridCellDelegate::GridCellDelegate(StringGrid& grid) : QStyledItemDelegate(&grid), grid_(grid)
@@ -40,16 +38,15 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->fillRect(rect, background);
 
     Qt::Alignment align = style.align;
-    int left = style.left;
     if (grid_.model().marked(col, row)) {
         painter->drawImage(rect.topLeft() + QPoint(MarkInset, MarkInset), markPicture());
         align = Qt::AlignLeft;
-        left = MarkedTextLeft;
     }
-    const QRect textRect = rect.adjusted(left, style.top, -style.right, 0);
-    const std::string_view cell = grid_.model().cell(col, row);
+    const QRect textRect = grid_.textRect(col, row, rect);
+    const QString shown =
+        grid_.columnFit(col).shown(toQt(grid_.model().cell(col, row)), option.fontMetrics, textRect.width());
     painter->setPen(text);
     painter->setFont(option.font);
-    painter->drawText(textRect, static_cast<int>(align | Qt::AlignTop | Qt::TextSingleLine), toQt(cell));
+    painter->drawText(textRect, static_cast<int>(align | Qt::AlignTop | Qt::TextSingleLine), shown);
     painter->restore();
 }

@@ -3,14 +3,21 @@
 #include "gridcelldelegate.h"
 #include "gridtablemodel.h"
 #include "markpicture.h"
+#include "qttext.h"
+#include "uiscale.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
+#include <QToolTip>
 #include <algorithm>
-#include <cmath>
+
+namespace {
+// A marked cell's text starts 18 pixels from the left edge, clear of the
+// picture.
+constexpr int MarkedTextLeft = 18;
+} // namespace
 
 StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent), model_(1, 1),
@@ -103,15 +110,57 @@ void StringGrid::setCurrentRow(int row)
 
 void StringGrid::setColumnWidth(int col, int px)
 {
-    QTableView::setColumnWidth(col, std::max(0, px));
+    QTableView::setColumnWidth(col, std::max({0, px, minColumnWidth(col)}));
 }
 
-int StringGrid::scaled(int px96)
+int StringGrid::scaled(int designPx)
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return px96;
-    return static_cast<int>(std::lround(px96 * screen->logicalDotsPerInch() / 96.0));
+    return UiScale::px(designPx);
+}
+
+void StringGrid::setColumnFit(int col, ValueFit fit)
+{
+    if (col < 0)
+        return;
+    if (static_cast<std::size_t>(col) >= fits_.size())
+        fits_.resize(static_cast<std::size_t>(col) + 1, ValueFit::text());
+    fits_[static_cast<std::size_t>(col)] = std::move(fit);
+    if (columnWidth(col) < minColumnWidth(col))
+        QTableView::setColumnWidth(col, minColumnWidth(col));
+}
+
+const ValueFit& StringGrid::columnFit(int col) const
+{
+    static const ValueFit text = ValueFit::text();
+    return col >= 0 && static_cast<std::size_t>(col) < fits_.size() ? fits_[static_cast<std::size_t>(col)] : text;
+}
+
+int StringGrid::minColumnWidth(int col) const
+{
+    const ValueFit& fit = columnFit(col);
+    if (!fit.isValue())
+        return 0;
+    const CellStyle style = styleOf(col, 1);
+    const int grid = showGrid() ? 1 : 0;
+    return fit.minWidth(font()) + std::max(0, style.left) + std::max(0, style.right) + grid;
+}
+
+QRect StringGrid::textRect(int col, int row, const QRect& cellRect) const
+{
+    const CellStyle style = styleOf(col, row);
+    if (model_.marked(col, row))
+        return cellRect.adjusted(MarkedTextLeft, style.top, -style.right, 0);
+    return cellRect.adjusted(style.left, style.top, -style.right, 0);
+}
+
+QString StringGrid::shownText(int col, int row) const
+{
+    const QString text = toQt(model_.cell(col, row));
+    if (row < 1 || row >= model_.rowCount())
+        return text;
+    const int grid = showGrid() ? 1 : 0;
+    const QRect cell(0, 0, columnWidth(col) - grid, rowHeight(row - 1) - grid);
+    return columnFit(col).shown(text, fontMetrics(), textRect(col, row, cell).width());
 }
 
 void StringGrid::setDefaultRowHeight(int px)
@@ -197,6 +246,26 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QTableView::eventFilter(watched, event);
+}
+
+// A cell whose text is elided shows the whole of it; elsewhere the grid's
+// own hint.
+bool StringGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid()) {
+            const int col = index.column();
+            const int row = index.row() + 1;
+            const QString text = toQt(model_.cell(col, row));
+            if (shownText(col, row) != text) {
+                QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+                return true;
+            }
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event)

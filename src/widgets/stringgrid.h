@@ -11,14 +11,22 @@
 // Clicks follow the windows' rules: a "plain click" is a left mouse-up at
 // exactly the point of its mouse-down, so dragging a column border never
 // counts as a click on the header.
+//
+// No cell is cut into a wrong reading: each column has a ValueFit (text by
+// default). A value column (sizes, dates, times) is never made narrower than
+// its widest value by setColumnWidth(), and if the user drags it narrower its
+// cells read "###"; text and path cells that do not fit are elided ("…" at
+// the end or in the middle) and show their whole text as the tooltip.
 
-#include "core/gridmodel.h"
 #include "cellstyle.h"
+#include "core/gridmodel.h"
+#include "valuefit.h"
 
 #include <QTableView>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class GridTableModel;
 
@@ -57,11 +65,24 @@ public:
     // range are ignored.
     void setCurrentRow(int row);
 
-    // Column widths in pixels; windows give their widths at 96 dpi through
-    // scaled(). Any width from 0 up is kept as given (a width computed from a
-    // narrow window may come out negative: it counts as 0).
+    // Column widths in pixels; windows give their design widths through
+    // UiScale::px() (scaled() is the same). Any width from 0 up is kept as
+    // given (a width computed from a narrow window may come out negative: it
+    // counts as 0), but never less than minColumnWidth().
     void setColumnWidth(int col, int px);
-    static int scaled(int px96);
+    static int scaled(int designPx);
+
+    // What the column holds; set it before its width.
+    void setColumnFit(int col, ValueFit fit);
+    const ValueFit& columnFit(int col) const;
+    // The width the column's widest value needs with the cell style's
+    // offsets and the grid line (0 for text and path columns).
+    int minColumnWidth(int col) const;
+    // What the cell shows at its present width: its text, or the elided or
+    // "###" form.
+    QString shownText(int col, int row) const;
+    // Where the text of a cell drawn in cellRect goes, by its style and mark.
+    QRect textRect(int col, int row, const QRect& cellRect) const;
     // The height of every row.
     void setDefaultRowHeight(int px);
 
@@ -91,6 +112,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -102,6 +124,7 @@ private:
     GridModel model_;
     GridTableModel* table_;
     DrawHook drawHook_;
+    std::vector<ValueFit> fits_;
     QColor cellColor_;
     QPoint pressPoint_;
     bool pressed_ = false;

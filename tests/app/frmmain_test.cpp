@@ -3,6 +3,7 @@
 #include "app/frmmain.h"
 #include "core/duplicatemode.h"
 #include "widgets/messageservice.h"
+#include "widgets/uiscale.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -125,8 +126,7 @@ TEST(Launcher, ShowsTheSevenToolsWithTheirDescriptions)
 TEST(Launcher, HasAFixedSizeAndNoMaximiseButton)
 {
     TfrmMain launcher;
-    const double scale = launcher.logicalDpiY() / 96.0;
-    EXPECT_EQ(launcher.size(), QSize(qRound(546 * scale), qRound(413 * scale)));
+    EXPECT_EQ(launcher.size(), UiScale::size(546, 413));
     EXPECT_EQ(launcher.minimumSize(), launcher.maximumSize());
     EXPECT_FALSE(launcher.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(launcher.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));

@@ -19,6 +19,7 @@
 #include "widgets/drivechecklist.h"
 #include "widgets/messageservice.h"
 #include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
 #include "widgets/winplace.h"
 
 #include <QAction>
@@ -186,7 +187,7 @@ TEST_F(FrmBrowseTest, ListsThePlainFilesOfTheFolderInNameOrder)
     EXPECT_EQ(grid.styleOf(BrowseTime, 1).top, 2);
     const int fixed[] = {69, 66, 66, 61};
     for (int col = 0; col < 4; ++col)
-        EXPECT_EQ(grid.columnWidth(col), StringGrid::scaled(fixed[col])) << col;
+        EXPECT_EQ(grid.columnWidth(col), std::max(UiScale::px(fixed[col]), grid.minColumnWidth(col))) << col;
     EXPECT_EQ(grid.columnWidth(BrowseName), grid.columnWidth(BrowseType));
     EXPECT_GT(grid.columnWidth(BrowseName), 0);
     Names entries;

@@ -16,6 +16,7 @@
 #include "widgets/printerservice.h"
 #include "widgets/recordingprinter.h"
 #include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
 #include "widgets/winplace.h"
 
 #include <QApplication>
@@ -809,11 +810,10 @@ TEST_F(FrmDupTest, ResizingSetsColumnWidthsAndKeepsTheDriveListRight)
         bool duplicates;
         std::vector<int> widths;
         int typeColumn;
-        int typeMinus;
     };
     const Case cases[] = {
-        {true, {93, 58, 64, 70, 70, 184}, 6, 564},
-        {false, {64, 64, 64, 64, 296}, 5, 577},
+        {true, {93, 58, 64, 70, 70, 184}, 6},
+        {false, {64, 64, 64, 64, 296}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duplicates);
@@ -821,18 +821,24 @@ TEST_F(FrmDupTest, ResizingSetsColumnWidthsAndKeepsTheDriveListRight)
         w->resize(std::max(900, w->minimumWidth()), 500);
         QCoreApplication::processEvents();
         const StringGrid& g = grid(*w);
-        for (size_t col = 0; col < c.widths.size(); ++col)
-            EXPECT_EQ(g.columnWidth(static_cast<int>(col)), StringGrid::scaled(c.widths[col])) << col;
-        EXPECT_EQ(g.columnWidth(c.typeColumn), w->width() - c.typeMinus);
+        // Value columns are never narrower than their widest value; "Type"
+        // takes what is left but 25 pixels.
+        int used = 0;
+        for (size_t col = 0; col < c.widths.size(); ++col) {
+            const int width = g.columnWidth(static_cast<int>(col));
+            EXPECT_EQ(width, std::max(UiScale::px(c.widths[col]), g.minColumnWidth(static_cast<int>(col)))) << col;
+            used += width;
+        }
+        EXPECT_EQ(g.columnWidth(c.typeColumn), w->width() - used - UiScale::px(25));
         const QRect drives = child<DriveCheckList>(*w, "pckDrive")->geometry();
-        EXPECT_EQ(drives.x() + drives.width(), w->width() - StringGrid::scaled(8));
-        EXPECT_EQ(w->minimumHeight(), 2 * StringGrid::scaled(150));
+        EXPECT_EQ(drives.x() + drives.width(), w->width() - UiScale::px(8));
+        EXPECT_EQ(w->minimumHeight(), 2 * UiScale::px(150));
 
         // The bottom row: from the left, 3 pixels apart, "&Abort" and "&Mark" in one place.
         const auto left = [&](const char* name) { return child<QPushButton>(*w, name)->geometry(); };
-        EXPECT_EQ(left("btClose").x(), left("btScan").right() + 1 + StringGrid::scaled(3));
+        EXPECT_EQ(left("btClose").x(), left("btScan").right() + 1 + UiScale::px(3));
         EXPECT_EQ(left("btAbort").x(), left("btMark").x());
-        EXPECT_EQ(left("btDelete").x(), left("btMark").right() + 1 + StringGrid::scaled(3));
+        EXPECT_EQ(left("btDelete").x(), left("btMark").right() + 1 + UiScale::px(3));
         EXPECT_LT(left("btCompare").right(), w->minimumWidth());
     }
 }

@@ -11,6 +11,7 @@
 #include "widgets/messageservice.h"
 #include "widgets/printerservice.h"
 #include "widgets/recordingprinter.h"
+#include "widgets/uiscale.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -76,7 +77,7 @@ TEST_F(DetailsWindow, ProgramFileShowsElevenVersionLines)
     ASSERT_EQ(lines.size(), 11);
     EXPECT_EQ(lines[0], QStringLiteral("Company: \tNorthwind Tools"));
     EXPECT_EQ(lines[5], QStringLiteral("Trademarks: \t"));
-    EXPECT_EQ(w->height(), 440);
+    EXPECT_EQ(w->height(), UiScale::px(440));
     EXPECT_EQ(label(w.get(), "lblFileName"), QString::fromStdString(exe));
     EXPECT_FALSE(w->findChild<QLabel*>("Image1")->pixmap().isNull());
 }
@@ -86,11 +87,11 @@ TEST_F(DetailsWindow, TextFileHasNoVersionAreaAndAShorterWindow)
     const std::string file = dir.write("<b>notes</b>.txt", std::string(4097, 'x'));
     auto w = show(file);
     EXPECT_TRUE(w->findChild<QPlainTextEdit*>("Memo1")->isHidden());
-    EXPECT_LT(w->height(), 440);
+    EXPECT_LT(w->height(), UiScale::px(440));
     auto* panel4 = w->findChild<QWidget*>("Panel4");
     auto* run = w->findChild<QPushButton*>("btLaunch");
-    EXPECT_EQ(run->y(), panel4->geometry().bottom() + 1 + 10);
-    EXPECT_EQ(w->height(), run->geometry().bottom() + 1 + 10);
+    EXPECT_EQ(run->y(), panel4->geometry().bottom() + 1 + UiScale::px(10));
+    EXPECT_EQ(w->height(), run->geometry().bottom() + 1 + UiScale::px(10));
     EXPECT_EQ(label(w.get(), "lblFileName"), QString::fromStdString(file));
     EXPECT_EQ(w->findChild<QLabel*>("lblFileName")->textFormat(), Qt::PlainText);
     EXPECT_EQ(label(w.get(), "lblSizeBytes"), QStringLiteral("4,097 bytes"));

@@ -330,9 +330,9 @@ TEST_F(ViewWindow, FontPrinterSetupAndPlacement)
     EXPECT_EQ(DialogService::asked().back().kind, DialogKind::PrinterSetup);
 
     // Closing records the placement under "frmView"; the next viewer takes it.
-    view->setGeometry(40, 50, 520, 330);
+    view->setGeometry(40, 50, 720, 430);
     view->close();
     EXPECT_TRUE(WindowPlacementRecord::read(kSettingsFileName, "", "frmView").has_value());
     auto next = show(dir.path() + "/f.txt");
-    EXPECT_EQ(next->size(), QSize(520, 330));
+    EXPECT_EQ(next->size(), QSize(720, 430));
 }

@@ -1,0 +1,193 @@
+// Every window with a grid or value labels, filled with the widest values of
+// their kinds under en_US, must show each of them whole: a size keeps all its
+// digits, a time its AM/PM, a status figure its last digit. Paths and text
+// may be elided, but only with a visible "…" (never silently cut), and list
+// boxes scroll sideways rather than cutting their entries.
+//
+// A new window joins with one line in kWindows: how to open it.
+
+#include "support/scopedenv.h"
+#include "support/tempdir.h"
+
+#include "app/frmdeldirectory.h"
+#include "app/frmmain.h"
+#include "browse/frmbrowse.h"
+#include "browse/frmwildcard.h"
+#include "core/duplicatemode.h"
+#include "duplicates/frmdup.h"
+#include "inspect/frmdetails.h"
+#include "inspect/frmview.h"
+#include "widgets/stringgrid.h"
+#include "widgets/valuelabel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QListView>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTreeView>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kEllipsis = QStringLiteral("…");
+
+// A fixture tree presented as drives c: and d:, d: with a long root, and a
+// file to show in the viewer and the details window.
+struct Fixture {
+    TempDir tree;
+    std::string deepRoot = tree.mkdir("a-long-folder-name-for-the-second-drive/and-one-more-level-below-it");
+    std::string file = tree.write("c/notes.txt", "one\ntwo\n");
+    ScopedEnv drives{"KELVANE_DRIVES", "c=" + tree.path() + "/c;d=" + deepRoot};
+};
+
+struct WindowCase {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>(const Fixture&)> open;
+};
+
+void PrintTo(const WindowCase& window, std::ostream* out)
+{
+    *out << window.name;
+}
+
+template <class Window> std::unique_ptr<QWidget> plain(const Fixture&)
+{
+    return std::make_unique<Window>();
+}
+
+const WindowCase kWindows[] = {
+    {"Launcher", plain<TfrmMain>},
+    {"Duplicates",
+     [](const Fixture&) {
+         DuplicateMode = true;
+         return std::make_unique<TfrmDup>();
+     }},
+    {"FileHogs",
+     [](const Fixture&) {
+         DuplicateMode = false;
+         return std::make_unique<TfrmDup>();
+     }},
+    {"Browser",
+     [](const Fixture& f) {
+         auto w = std::make_unique<TfrmBrowse>();
+         w->setFolder(f.tree.path() + "/c");
+         return w;
+     }},
+    {"Wildcard", plain<TfrmWildCard>},
+    {"Viewer",
+     [](const Fixture& f) {
+         auto w = std::make_unique<TfrmView>();
+         w->FileName = f.file;
+         return w;
+     }},
+    {"Details",
+     [](const Fixture& f) {
+         auto w = std::make_unique<TfrmDetails>();
+         w->FileName = f.file;
+         return w;
+     }},
+    {"DeleteFolder", plain<TfrmDelDirectory>},
+};
+
+QString longText()
+{
+    return QStringLiteral("/media/ann/BACKUP-2026/").repeated(12) + QStringLiteral("end.txt");
+}
+
+// Whether what is shown reads as the text: the whole of it, or an elided form
+// that says so with "…".
+bool honest(const QString& shown, const QString& text)
+{
+    return shown == text || shown.contains(kEllipsis);
+}
+
+class WholeText : public ::testing::TestWithParam<WindowCase> {
+protected:
+    void SetUp() override
+    {
+        window_ = GetParam().open(fixture_);
+        window_->show();
+        QApplication::processEvents();
+    }
+
+    Fixture fixture_;
+    std::unique_ptr<QWidget> window_;
+};
+
+TEST_P(WholeText, GridCellsShowTheirWidestValuesWhole)
+{
+    for (StringGrid* grid : window_->findChildren<StringGrid*>()) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        if (grid->rowCount() < 2)
+            grid->setRowCount(2);
+        for (int col = 0; col < grid->colCount(); ++col) {
+            const ValueFit& fit = grid->columnFit(col);
+            const QString text = fit.isValue() ? fit.widestText(grid->font()) : longText();
+            grid->setCell(col, 1, text.toStdString());
+            const QString shown = grid->shownText(col, 1);
+            if (fit.isValue())
+                EXPECT_EQ(shown.toStdString(), text.toStdString()) << "column " << col;
+            else
+                EXPECT_TRUE(honest(shown, text)) << "column " << col << ": " << shown.toStdString();
+        }
+        // A value column narrowed by hand shows no digits at all.
+        for (int col = 0; col < grid->colCount(); ++col) {
+            if (!grid->columnFit(col).isValue())
+                continue;
+            grid->horizontalHeader()->resizeSection(col, grid->minColumnWidth(col) / 2);
+            EXPECT_TRUE(grid->shownText(col, 1).startsWith(QLatin1Char('#'))) << "column " << col;
+        }
+    }
+}
+
+TEST_P(WholeText, LabelsShowTheirWidestValuesWhole)
+{
+    const auto labels = window_->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        auto* value = qobject_cast<ValueLabel*>(label);
+        if (!value)
+            continue;
+        SCOPED_TRACE(label->objectName().toStdString());
+        const ValueFit& fit = value->fit();
+        const QString text = fit.isValue() ? fit.widestText(label->font()) : longText();
+        value->setText(text);
+        QApplication::processEvents();
+        if (fit.isValue())
+            EXPECT_EQ(value->shownText().toStdString(), text.toStdString());
+        else
+            EXPECT_TRUE(honest(value->shownText(), text)) << value->shownText().toStdString();
+    }
+    // Captions are fixed texts: each fits where it stands.
+    for (QLabel* label : labels) {
+        if (qobject_cast<ValueLabel*>(label) || !label->isVisible() || label->wordWrap() || label->text().isEmpty() ||
+            !label->pixmap().isNull())
+            continue;
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
+    }
+}
+
+TEST_P(WholeText, ListsScrollSidewaysRatherThanCut)
+{
+    for (QListWidget* list : window_->findChildren<QListWidget*>()) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->addItem(longText());
+        QApplication::processEvents();
+        EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+    }
+    for (QTreeView* tree : window_->findChildren<QTreeView*>()) {
+        SCOPED_TRACE(tree->objectName().toStdString());
+        EXPECT_FALSE(tree->header()->stretchLastSection());
+        EXPECT_EQ(tree->header()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WholeText, ::testing::ValuesIn(kWindows),
+                         [](const ::testing::TestParamInfo<WindowCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+} // namespace
