@@ -1,6 +1,7 @@
 // Kelvane '95: the launcher first, as the main window, then the windows that
 // last for the whole run; the program ends when the launcher closes.
 
+#include "app/appidentity.h"
 #include "app/frmmain.h"
 #include "duplicates/frmdupcompare.h"
 #include "inspect/frmfinddlg.h"
@@ -12,10 +13,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kelvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kelvane '95"));
-    QApplication::setApplicationVersion(QStringLiteral("2.7"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kelvane"));
+    SetApplicationIdentity();
 
     TfrmMain frmMain;
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kelvane.svg")));

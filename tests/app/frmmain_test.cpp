@@ -1,3 +1,4 @@
+#include "app/appidentity.h"
 #include "app/frmabout.h"
 #include "app/frmhelp.h"
 #include "app/frmmain.h"
@@ -19,6 +20,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -130,6 +132,20 @@ TEST(Launcher, HasAFixedSizeAndNoMaximiseButton)
     EXPECT_EQ(launcher.minimumSize(), launcher.maximumSize());
     EXPECT_FALSE(launcher.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(launcher.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+// The title the desktop shows is the caption itself, with nothing appended.
+TEST(Launcher, TitlesAreExactlyTheCaptions)
+{
+    SetApplicationIdentity();
+    TfrmMain launcher;
+    launcher.show();
+    ASSERT_NE(launcher.windowHandle(), nullptr);
+    EXPECT_EQ(launcher.windowHandle()->title().toStdString(), "Kelvane '95 Version 2.7");
+    TfrmHelp help(&launcher);
+    help.show();
+    ASSERT_NE(help.windowHandle(), nullptr);
+    EXPECT_EQ(help.windowHandle()->title().toStdString(), "Kelvane '95 Help");
 }
 
 TEST(Launcher, ExitClosesIt)
