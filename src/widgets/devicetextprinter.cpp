@@ -12,6 +12,11 @@ DeviceTextPrinter::~DeviceTextPrinter()
     end();
 }
 
+double DeviceTextPrinter::lineWidthPoints() const
+{
+    return printer_.pageLayout().paintRect(QPageLayout::Point).width();
+}
+
 bool DeviceTextPrinter::begin(const QFont& font)
 {
     end();

@@ -14,6 +14,7 @@ public:
     explicit DeviceTextPrinter(QPrinter& printer);
     ~DeviceTextPrinter() override;
 
+    double lineWidthPoints() const override;
     bool begin(const QFont& font) override;
     bool writeLine(std::string_view line) override;
     bool printImage(const QImage& image) override;

@@ -44,7 +44,7 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
     const QRect textRect = grid_.textRect(col, row, rect);
     const QString shown =
-        grid_.columnFit(col).shown(toQt(grid_.model().cell(col, row)), option.fontMetrics, textRect.width());
+        grid_.columnFit(col).shown(oneLine(toQt(grid_.model().cell(col, row))), option.fontMetrics, textRect.width());
     painter->setPen(text);
     painter->setFont(option.font);
     painter->drawText(textRect, static_cast<int>(align | Qt::AlignTop | Qt::TextSingleLine), shown);

@@ -9,11 +9,14 @@
 
 class RecordingPrinter : public TextPrinter {
 public:
+    double lineWidthPoints() const override { return lineWidth_; }
     bool begin(const QFont& font) override;
     bool writeLine(std::string_view line) override;
     bool printImage(const QImage& image) override;
     bool end() override;
 
+    // The printable width; unlimited unless a test sets it.
+    void setLineWidthPoints(double points) { lineWidth_ = points; }
     // begin() fails, as with no printer at all.
     void failBegin(bool on) { failBegin_ = on; }
     // The n-th writeLine of a job (counting from 1) and every later one fail.
@@ -30,6 +33,7 @@ private:
     std::vector<std::string> lines_;
     std::vector<QImage> images_;
     QFont font_;
+    double lineWidth_ = 1e9;
     int jobsBegun_ = 0;
     int jobsEnded_ = 0;
     int linesInJob_ = 0;

@@ -155,7 +155,7 @@ QRect StringGrid::textRect(int col, int row, const QRect& cellRect) const
 
 QString StringGrid::shownText(int col, int row) const
 {
-    const QString text = toQt(model_.cell(col, row));
+    const QString text = oneLine(toQt(model_.cell(col, row)));
     if (row < 1 || row >= model_.rowCount())
         return text;
     const int grid = showGrid() ? 1 : 0;
@@ -258,7 +258,7 @@ bool StringGrid::viewportEvent(QEvent* event)
         if (index.isValid()) {
             const int col = index.column();
             const int row = index.row() + 1;
-            const QString text = toQt(model_.cell(col, row));
+            const QString text = oneLine(toQt(model_.cell(col, row)));
             if (shownText(col, row) != text) {
                 QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
                 return true;

@@ -78,8 +78,8 @@ public:
     // The width the column's widest value needs with the cell style's
     // offsets and the grid line (0 for text and path columns).
     int minColumnWidth(int col) const;
-    // What the cell shows at its present width: its text, or the elided or
-    // "###" form.
+    // What the cell shows at its present width: its text (control characters
+    // as "?"), or the elided or "###" form.
     QString shownText(int col, int row) const;
     // Where the text of a cell drawn in cellRect goes, by its style and mark.
     QRect textRect(int col, int row, const QRect& cellRect) const;

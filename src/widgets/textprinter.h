@@ -12,6 +12,8 @@ class TextPrinter {
 public:
     virtual ~TextPrinter() = default;
 
+    // The width a printed line may take, in points (1/72 inch).
+    virtual double lineWidthPoints() const = 0;
     // Opens a print job writing in the given font.
     virtual bool begin(const QFont& font) = 0;
     virtual bool writeLine(std::string_view line) = 0;

@@ -1,5 +1,7 @@
 #include "valuelabel.h"
 
+#include "qttext.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
@@ -29,7 +31,12 @@ QRect ValueLabel::textRect() const
 
 QString ValueLabel::shownText() const
 {
-    return fit_.shown(text(), fontMetrics(), textRect().width());
+    return fit_.shown(oneLine(text()), fontMetrics(), textRect().width());
+}
+
+bool ValueLabel::isElided() const
+{
+    return shownText() != oneLine(text());
 }
 
 QSize ValueLabel::minimumSizeHint() const
@@ -49,7 +56,7 @@ QSize ValueLabel::sizeHint() const
 bool ValueLabel::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip && isElided()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), oneLine(text()), this);
         return true;
     }
     return QLabel::event(event);

@@ -4,7 +4,8 @@
 // the middle, a value never is (it is at least as wide as its widest form, or
 // reads "###"). When the text is elided, hovering shows the whole of it; the
 // label's own hint, if it has one, shows otherwise. text() is always the
-// whole text. Plain text only: a file named "<b>x</b>" is shown as named.
+// whole text. Plain text only: a file named "<b>x</b>" is shown as named, and
+// one line: a control character shows as "?".
 
 #include "valuefit.h"
 
@@ -18,7 +19,7 @@ public:
     const ValueFit& fit() const { return fit_; }
     // What the label draws now: the text, or its elided or "###" form.
     QString shownText() const;
-    bool isElided() const { return shownText() != text(); }
+    bool isElided() const;
 
     // Values ask for their widest form; text and paths for a few characters,
     // so a long path never widens the window.

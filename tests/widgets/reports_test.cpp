@@ -11,8 +11,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +110,85 @@ TEST_F(ReportsTest, GridReportOfAWidgetUsesItsCurrentColumnWidths)
     ASSERT_EQ(printer.lines().size(), 6u);
     EXPECT_EQ(printer.lines()[4], "Size    Name ");
     EXPECT_EQ(printer.lines()[5], "1,024   a ");
+}
+
+// Width in points of a printed line in the job's fixed-pitch font: its
+// characters times the face's advance, measured large on a 72 dpi device.
+double printedWidth(const QFont& font, const std::string& line)
+{
+    QImage device(16, 16, QImage::Format_RGB32);
+    device.setDotsPerMeterX(2835); // 72 dpi: pixels are points
+    device.setDotsPerMeterY(2835);
+    QFont large(font);
+    large.setPointSizeF(90);
+    const double advance = QFontMetricsF(large, &device).horizontalAdvance(QLatin1Char('M')) / 90;
+    return static_cast<double>(QString::fromStdString(line).size()) * advance * font.pointSizeF();
+}
+
+// The duplicate grid at its widest on an A4 page: the font shrinks (not below
+// 6 points) so that each row stays one line; wider still, rows break between
+// cells and no cell is cut.
+TEST_F(ReportsTest, GridReportsFitThePageWidth)
+{
+    struct Case {
+        const char* what;
+        int folderWidth; // pixels of the folder column
+        double maxSize;  // the font size is at most this
+        bool broken;     // rows need more than one line
+    };
+    const Case cases[] = {
+        {"fits at 9 points", 60, 9, false},
+        {"shrinks", 184, 8.9, false},
+        {"breaks at 6 points", 900, 6, true},
+    };
+    constexpr double a4Width = 595.0 - 2 * 36.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        printer = CursorWatchingPrinter();
+        printer.setLineWidthPoints(a4Width);
+        GridModel g(7, 2);
+        g.setRow(0, {"Filename", "Size", "Date", "Time", "Access", "Folder", "Type"});
+        g.setRow(1, {"notes.txt", "3,221,225,472", "12/28/88", "12:58:58 PM", "12/28/88", "/home/ann/docs",
+                     "plain text document"});
+        PrintGridReport(g, {50, 58, 64, 70, 70, c.folderWidth, 60}, "Duplicate files");
+        const double size = printer.font().pointSizeF();
+        EXPECT_LE(size, c.maxSize);
+        EXPECT_GE(size, 6.0);
+        const Lines& lines = printer.lines();
+        for (const std::string& line : lines)
+            EXPECT_LE(printedWidth(printer.font(), line), a4Width) << line << " at " << size;
+        EXPECT_EQ(lines.size() > 6, c.broken) << lines.size();
+        // Every cell is printed whole on one line.
+        for (const char* cell : {"notes.txt", "3,221,225,472", "12:58:58 PM", "/home/ann/docs", "plain text document"})
+            EXPECT_TRUE(std::any_of(lines.begin() + 4, lines.end(), [&](const std::string& l) {
+                return l.find(cell) != std::string::npos;
+            })) << cell;
+    }
+}
+
+// A list line too long for the page breaks between words, indented.
+TEST_F(ReportsTest, ListReportLinesBreakBetweenWords)
+{
+    printer.setLineWidthPoints(200);
+    const std::string words = "Name of file : \t/a/very/long/folder/name/that/goes/on/and/on/for/ever/file.txt done";
+    PrintListReport({words, "short"}, "Details");
+    const Lines& lines = printer.lines();
+    ASSERT_GT(lines.size(), 6u);
+    for (const std::string& line : lines)
+        EXPECT_LE(printedWidth(printer.font(), line), 200.0) << line;
+    EXPECT_EQ(lines.back(), "   short");
+    EXPECT_EQ(lines[5].rfind("       ", 0), 0u) << lines[5];
+}
+
+// Control characters in a name print as "?", one line per row.
+TEST_F(ReportsTest, ControlCharactersPrintAsQuestionMarks)
+{
+    GridModel g(1, 2);
+    g.setRow(0, {"Name"});
+    g.setRow(1, {"a\tb\nc"});
+    PrintGridReport(g, {60}, "T\ritle");
+    EXPECT_EQ(printer.lines()[0], "T?itle");
+    EXPECT_EQ(printer.lines()[5], "a?b?c      ");
 }
 
 TEST_F(ReportsTest, AFailureShowsOnePrintErrorStopsAndEndsTheJob)
