@@ -97,6 +97,8 @@ private:
     void gridDrawCell(int col, int row, CellStyle& style) const;
 
     // Folders, drives, the tree and the file list (frmbrowsefolders.cpp).
+    // Shows folder_ in the label, the picker and the tree.
+    void showFolder();
     void openFolder(const std::string& folder);
     void syncDriveCombo();
     void DriveComboBox1Change(int index);
@@ -129,6 +131,7 @@ private:
     void Details1Click();
 
     std::string folder_;
+    std::string listedFolder_; // the folder the grid lists
     std::string wildcard_ = "*.*";
     std::string selectedName_;
     std::vector<std::string> FileListBox1; // the listed names, in name order

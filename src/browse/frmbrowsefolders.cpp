@@ -53,10 +53,22 @@ void TfrmBrowse::openFolder(const std::string& folder)
 {
     folder_ = folder;
     selectedName_.clear();
+    showFolder();
+    DirectoryListBox1Change();
+    // A drive that is not ready lists nothing: the picker, the tree and the
+    // label go back to the folder the list still shows, so that they never
+    // disagree with it.
+    if (!listedFolder_.empty() && folder_ != listedFolder_) {
+        folder_ = listedFolder_;
+        showFolder();
+    }
+}
+
+void TfrmBrowse::showFolder()
+{
     Label1->setText(QString::fromStdString(folder_));
     syncDriveCombo();
     rebuildTree();
-    DirectoryListBox1Change();
 }
 
 // The picker lists the drive map as it stands and shows the drive holding
@@ -171,6 +183,7 @@ void TfrmBrowse::DirectoryListBox1Change()
     {
         const WaitCursor hourglass;
         FileListBox1 = ListedFiles(folder_, wildcard_);
+        listedFolder_ = folder_;
         BrowseFill fill = FillBrowseGrid(grid->model(), folder_, FileListBox1);
         rows = fill.rowsWritten;
         listed_ = std::move(fill.identities);

@@ -1,6 +1,7 @@
 #include "frmwildcard.h"
 
 #include "core/filehelpers.h"
+#include "widgets/typedcombo.h"
 #include "widgets/uiscale.h"
 #include "widgets/valuelabel.h"
 #include "widgets/winplace.h"
@@ -41,8 +42,7 @@ TfrmWildCard::TfrmWildCard(QWidget* parent) : QDialog(parent)
     Label3 = makeLabel(this, "Label3", QStringLiteral("Change the wildcard matching pattern:"));
     cbWildCard = new QComboBox(this);
     cbWildCard->setObjectName(QStringLiteral("cbWildCard"));
-    cbWildCard->setEditable(true);
-    cbWildCard->setInsertPolicy(QComboBox::NoInsert);
+    makeTypedTextBox(cbWildCard);
     cbWildCard->setToolTip(QStringLiteral("Wildcard pattern for matching file types"));
     lblWild = new ValueLabel(ValueFit::text(), this);
     lblWild->setObjectName(QStringLiteral("lblWild"));

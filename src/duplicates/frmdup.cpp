@@ -11,6 +11,7 @@
 #include "widgets/drivechecklist.h"
 #include "widgets/messages.h"
 #include "widgets/stringgrid.h"
+#include "widgets/typedcombo.h"
 #include "widgets/uiscale.h"
 #include "widgets/valuelabel.h"
 #include "widgets/winplace.h"
@@ -146,8 +147,7 @@ void TfrmDup::buildSearchPanel()
     lblMatching = named(new QLabel(QStringLiteral("Matching"), pnlTop), "lblMatching");
     place(lblMatching, 8, 76, 60, 20);
     cbWildCard = named(new QComboBox(pnlTop), "cbWildCard");
-    cbWildCard->setEditable(true);
-    cbWildCard->setInsertPolicy(QComboBox::NoInsert);
+    makeTypedTextBox(cbWildCard);
     cbWildCard->setToolTip(QStringLiteral("Wildcard pattern for matching file types"));
     cbWildCard->addItem(QStringLiteral("*.*"));
     place(cbWildCard, 70, 74, 90, 22);

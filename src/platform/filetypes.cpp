@@ -34,7 +34,9 @@ bool isPlainExtensionGlob(const QString& glob)
 const FileTypeInfo& FileTypes::lookup(std::string_view ext)
 {
     static const FileTypeInfo none;
-    if (ext.empty())
+    // Wildcards and pattern lists ("*.txt;*.doc") name no registered type,
+    // even where the type database would match one of their parts.
+    if (ext.empty() || ext.find_first_of("*?;") != std::string_view::npos)
         return none;
     // Map nodes never move, so the references handed out stay valid.
     static std::unordered_map<std::string, FileTypeInfo> cache;

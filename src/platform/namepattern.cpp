@@ -107,7 +107,14 @@ NamePattern::NamePattern(std::string_view pattern, Lists lists)
     size_t start = 0;
     while (start <= pattern.size()) {
         const size_t end = std::min(pattern.find(';', start), pattern.size());
-        add(pattern.substr(start, end - start));
+        // "*.txt; *.doc" means two patterns: blanks around each are the
+        // list's spacing, not part of a name.
+        std::string_view piece = pattern.substr(start, end - start);
+        while (!piece.empty() && piece.front() == ' ')
+            piece.remove_prefix(1);
+        while (!piece.empty() && piece.back() == ' ')
+            piece.remove_suffix(1);
+        add(piece);
         start = end + 1;
     }
 }

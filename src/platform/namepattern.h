@@ -6,8 +6,9 @@
 // ("readme.*" matches "readme"), and "*." matches the names without a dot.
 // "?" stands for one character: a whole UTF-8 sequence, or one byte of a
 // name that is not valid UTF-8. Where a caller allows it, several patterns
-// joined by ";" match a name that any of them matches; empty ones are
-// ignored, and a list of none matches nothing.
+// joined by ";" match a name that any of them matches; blanks around each
+// are dropped ("*.txt; *.doc"), empty ones are ignored, and a list of none
+// matches nothing.
 
 #include <string>
 #include <string_view>

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -246,6 +247,25 @@ TEST_F(FrmBrowseTest, ADriveThatIsNotReadyLeavesTheListAsItWas)
     EXPECT_EQ(w->marked().count(), 1);
 }
 
+// Picking a drive that is not ready changes nothing: the picker, the tree
+// and the path label stay with the folder the list shows.
+TEST_F(FrmBrowseTest, PickingADriveThatIsNotReadyKeepsTheWholeBrowserWhereItWas)
+{
+    tree_.write("c/a.txt");
+    const auto w = open(c_);
+    fs::remove_all(d_);
+    auto* picker = child<QComboBox>(*w, "DriveComboBox1");
+    const QString cEntry = picker->currentText();
+    picker->setCurrentIndex(1);
+    EXPECT_EQ(names(*w), Names{"a.txt"});
+    EXPECT_EQ(picker->currentText(), cEntry);
+    EXPECT_EQ(text(*w, "Label1"), c_);
+    EXPECT_EQ(w->folder(), c_);
+    const QTreeWidgetItem* current = child<QTreeWidget>(*w, "DirectoryListBox1")->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->data(0, Qt::UserRole).toByteArray().toStdString(), c_);
+}
+
 TEST_F(FrmBrowseTest, AnEmptyFolderShowsOneEmptyRow)
 {
     const auto w = open(d_);
@@ -301,6 +321,29 @@ TEST_F(FrmBrowseTest, TheWildcardPicksTheListedFilesAndTheDialogChangesIt)
     QTest::mouseClick(child<QLabel>(*w, "pnlWild"), Qt::LeftButton);
     EXPECT_EQ(w->wildcard(), "*.bin");
     EXPECT_EQ(names(*w), Names{"c.bin"});
+}
+
+// What the user types is the pattern: nothing is completed into it, and a
+// list of patterns names no single type.
+TEST_F(FrmBrowseTest, TheWildcardDialogKeepsWhatIsTyped)
+{
+    tree_.write("c/a.ab");
+    tree_.write("c/noext");
+    const auto w = open(c_);
+    whenShown<TfrmWildCard>([](TfrmWildCard& dialog) {
+        auto* combo = child<QComboBox>(dialog, "cbWildCard");
+        for (const std::string typed : {"*.txt;*.doc", "*.ab", "*."}) {
+            combo->lineEdit()->clear();
+            QTest::keyClicks(combo->lineEdit(), QString::fromStdString(typed));
+            EXPECT_EQ(combo->currentText().toStdString(), typed);
+            if (typed == "*.txt;*.doc")
+                EXPECT_EQ(text(dialog, "lblType"), "");
+        }
+        click(dialog, "BitBtn1");
+    });
+    QTest::mouseClick(child<QLabel>(*w, "pnlWild"), Qt::LeftButton);
+    EXPECT_EQ(w->wildcard(), "*.");
+    EXPECT_EQ(names(*w), Names{"noext"});
 }
 
 TEST_F(FrmBrowseTest, SortDirectionsFlipOnEachPickAndLastForTheRun)

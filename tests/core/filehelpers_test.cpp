@@ -36,9 +36,20 @@ TEST(FileHelpers, FileTypeDescription)
         std::string expected;
     };
     const Case cases[] = {
-        {".txt", plainText},  {".TXT", plainText},  {".tmp", "TMP File"}, // shared-mime-info has no glob for it
-        {".qqz", "QQZ File"}, {".Qz1", "QZ1 File"}, {"*.", "No extension"}, {"", ""}, {"*", ""},
-        {".*", ""},           {".q*z", ""},
+        {".txt", plainText},
+        {".TXT", plainText},
+        {".tmp", "TMP File"}, // shared-mime-info has no glob for it
+        {".qqz", "QQZ File"},
+        {".Qz1", "QZ1 File"},
+        {"*.", "No extension"},
+        {"", ""},
+        {"*", ""},
+        {".*", ""},
+        {".q*z", ""},
+        // Several patterns name no one type, even when one of them is known.
+        {".txt;*.doc", ""},
+        {".txt; *.doc", ""},
+
     };
     for (const Case& c : cases)
         EXPECT_EQ(FileTypeDescription(c.ext), c.expected) << c.ext;

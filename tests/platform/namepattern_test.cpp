@@ -91,6 +91,11 @@ TEST(NamePattern, SemicolonLists)
             {";", "a.txt", false},
             {"a?;*.bak", "ab", true},
             {"*.tmp;*.*", "anything", true},
+            {"*.txt; *.doc", "a.doc", true},
+            {" *.txt ;  *.doc  ", "a.txt", true},
+            {" *.txt ;  *.doc  ", "a.doc", true},
+            {"*.txt; ", "a.txt", true},
+            {"*.txt; ", " ", false},
         },
         NamePattern::Lists::SemicolonSeparated);
     // Without lists, ";" is an ordinary character of a name.
