@@ -30,7 +30,28 @@ void FilePager::close()
     fd_ = -1;
     size_ = 0;
     shrankUnseen_ = false;
+    snapshot_ = {};
+    snapshotTaken_ = false;
     dropCache();
+}
+
+void FilePager::takeSnapshot()
+{
+    snapshotTaken_ = true;
+    std::size_t done = 0;
+    while (done < kSnapshotBytes) {
+        snapshot_.resize(std::min(kSnapshotBytes, std::max<std::size_t>(2 * done, kBlockBytes)));
+        const ssize_t got = ::read(fd_, snapshot_.data() + done, snapshot_.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    snapshot_.resize(done);
+    snapshot_.shrink_to_fit();
+    // An empty file is just empty: it may still grow like any other.
+    snapshotTaken_ = done > 0;
 }
 
 bool FilePager::refreshSize()
@@ -40,6 +61,11 @@ bool FilePager::refreshSize()
     // Only regular files have a size worth reading; a device or pipe shows empty.
     if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
         now = st.st_size;
+    if (fd_ >= 0 && (snapshotTaken_ || (now == 0 && S_ISREG(st.st_mode)))) {
+        if (!snapshotTaken_)
+            takeSnapshot();
+        now = static_cast<FileSize>(snapshot_.size());
+    }
     const bool changed = now != size_ || shrankUnseen_;
     shrankUnseen_ = false;
     if (changed) {
@@ -68,6 +94,10 @@ std::size_t FilePager::readDirect(FileSize offset, char* out, std::size_t len)
     if (fd_ < 0 || offset < 0 || offset >= size_)
         return 0;
     len = static_cast<std::size_t>(std::min<FileSize>(static_cast<FileSize>(len), size_ - offset));
+    if (snapshotTaken_) {
+        std::memcpy(out, snapshot_.data() + offset, len);
+        return len;
+    }
     std::size_t done = 0;
     while (done < len) {
         const ssize_t got = ::pread(fd_, out + done, len - done, static_cast<off_t>(offset) + static_cast<off_t>(done));

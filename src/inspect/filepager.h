@@ -3,6 +3,9 @@
 // small cache of blocks, whole-file passes read straight into the caller's
 // buffer. The file may grow, shrink or be rewritten while it is open, so
 // sizes are re-checked and every read is clamped to what is really there.
+// A regular file that reports size 0 but has content (the kernel's files
+// under /proc and /sys) is read to its end once, up to kSnapshotBytes, and
+// shown as it was then.
 
 #include "platform/fsentry.h"
 
@@ -14,6 +17,7 @@ class FilePager {
 public:
     static constexpr std::size_t kBlockBytes = 64 * 1024;
     static constexpr std::size_t kCachedBlocks = 16;
+    static constexpr std::size_t kSnapshotBytes = 64 * 1024 * 1024;
 
     FilePager() = default;
     ~FilePager();
@@ -50,10 +54,14 @@ private:
     void dropCache();
     // A short read shows that the file ended before the size we knew.
     void noteEndAt(FileSize end);
+    // Reads a size-0 file to its end into snapshot_.
+    void takeSnapshot();
 
     int fd_ = -1;
     FileSize size_ = 0;
     bool shrankUnseen_ = false; // a short read lowered size_ since the last refreshSize
     std::vector<Block> cache_;
+    std::vector<char> snapshot_;
+    bool snapshotTaken_ = false;
     std::uint64_t useCounter_ = 0;
 };

@@ -342,7 +342,11 @@ void TfrmView::Search1Click()
 
 void TfrmView::Open1Click()
 {
-    const auto path = DialogService::openFile(this, "Open", {});
+    // The dialog starts in the folder of the file shown.
+    const std::string shown = Viewer1->fileName();
+    const auto slash = shown.rfind('/');
+    const auto path =
+        DialogService::openFile(this, "Open", slash == std::string::npos ? std::string() : shown.substr(0, slash + 1));
     if (!path)
         return;
     Viewer1->openFile(*path);

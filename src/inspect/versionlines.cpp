@@ -2,7 +2,9 @@
 
 #include "platform/versioninfo.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <strings.h>
 
 namespace {
 
@@ -51,9 +53,17 @@ void ListVersionInfo(const std::string& path, std::vector<std::string>& list, bo
     const auto translations = info->translations();
     if (translations.empty())
         return;
-    char table[32];
-    std::snprintf(table, sizeof table, "\\StringFileInfo\\%4.4x%4.4x\\", translations.front().language,
-                  translations.front().codePage);
+    char name[16];
+    std::snprintf(name, sizeof name, "%4.4x%4.4x", translations.front().language, translations.front().codePage);
+    // Files often name one language in their translation table and keep their
+    // strings under another; when the named table is absent, the first table
+    // the file has is read instead.
+    std::string tableName = name;
+    const auto tables = info->stringTables();
+    const auto sameName = [&](const std::string& t) { return t.size() == 8 && strncasecmp(t.c_str(), name, 8) == 0; };
+    if (!tables.empty() && std::none_of(tables.begin(), tables.end(), sameName))
+        tableName = tables.front();
+    const std::string table = "\\StringFileInfo\\" + tableName + "\\";
     const std::string s = tabs ? "\t" : "";
     for (const VersionKey& k : kKeys) {
         const std::string separator = std::string(k.key) == "LegalCopyright" ? s + s : s;

@@ -441,6 +441,26 @@ std::vector<VersionTranslation> VersionInfo::translations() const
     return out;
 }
 
+std::vector<std::string> VersionInfo::stringTables() const
+{
+    std::vector<std::string> out;
+    const auto parent = findPath(block_, "\\StringFileInfo");
+    if (!parent)
+        return out;
+    std::size_t pos = parent->childrenStart;
+    while (pos < parent->end) {
+        const auto child = parseNode(block_, pos, parent->end);
+        if (!child)
+            break;
+        std::string name;
+        for (const char16_t c : child->key)
+            name.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        out.push_back(std::move(name));
+        pos = align4(child->end);
+    }
+    return out;
+}
+
 std::optional<std::string> VersionInfo::queryString(std::string_view path) const
 {
     const auto node = findPath(block_, path);

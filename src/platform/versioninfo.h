@@ -32,6 +32,9 @@ public:
 
     // The entries of "\VarFileInfo\Translation", in file order.
     std::vector<VersionTranslation> translations() const;
+    // The names of the string tables under "\StringFileInfo" ("080904b0"),
+    // in file order.
+    std::vector<std::string> stringTables() const;
     // The text value at a query path such as
     // "\StringFileInfo\040904e4\CompanyName" (names compared without regard
     // to case), converted from UTF-16 to UTF-8; nullopt when absent.

@@ -3,6 +3,7 @@
 #include "waitcursor.h"
 
 #include <QClipboard>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -30,6 +31,12 @@ FileViewer::FileViewer(QWidget* parent) : QAbstractScrollArea(parent)
     QFont f(QStringLiteral("Courier New"), 8);
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
+    f.setStyle(QFont::StyleNormal);
+    // Named by the face fontconfig gives for it (Courier from the URW fonts),
+    // upright, so that the font dialog opens on exactly the font in use.
+    const QFontInfo face(f);
+    f.setFamily(face.family());
+    f.setStyleName(face.styleName());
     setFont(f);
     updateMetrics();
     setFrameShape(QFrame::NoFrame);

@@ -159,6 +159,19 @@ TEST(FileDetails, VersionLinesInOrderWithEmptyKeysAndSeparators)
     EXPECT_EQ(lines[0], "Company: A  B");
 }
 
+// Many launchers name US English in their translation table and keep their
+// strings under UK English: the table the file has is read.
+TEST(FileDetails, VersionLinesFromTheFirstTableWhenTheTranslationNamesNone)
+{
+    TempDir dir;
+    std::vector<std::string> lines;
+    const std::string launcher =
+        dir.write("launcher.exe", pefixture::peImage(pefixture::versionBlockTranslated(
+                                      pefixture::typicalStrings(), 0x0809, 0x04b0, std::pair{0x0409, 0x04b0})));
+    ListVersionInfo(launcher, lines, true);
+    EXPECT_EQ(lines, elevenLines("\t"));
+}
+
 TEST(FileDetails, ReportLinesOfEachKind)
 {
     TempDir dir;

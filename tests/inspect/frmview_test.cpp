@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -216,6 +218,8 @@ TEST_F(ViewWindow, MenusEnableByTheRules)
     const std::string other = dir.write("other.txt", "text\n");
     DialogService::scriptOpenFile({other});
     action(empty.get(), "Open1")->trigger();
+    // The dialog started in the folder of the file shown.
+    EXPECT_EQ(DialogService::asked().back().defaultText, dir.path() + "/");
     EXPECT_EQ(empty->windowTitle(), QString::fromStdString("View File : " + other));
     EXPECT_FALSE(action(empty.get(), "Print1")->isEnabled()); // until its menu opens
     EXPECT_TRUE(action(empty.get(), "Find1")->isEnabled());
@@ -315,6 +319,20 @@ TEST_F(ViewWindow, DroppedFileOpensInTheViewer)
     QCoreApplication::sendEvent(view.get(), &drop);
     EXPECT_EQ(view->viewer()->fileName(), other);
     EXPECT_EQ(view->viewer()->lineCount(), 2);
+}
+
+// The viewer's font is a face the system has, upright and fixed pitch, named
+// as the font dialog lists it, so OK there without a change keeps it.
+TEST_F(ViewWindow, TheFontIsAnUprightFaceTheFontDialogLists)
+{
+    auto view = show(dir.write("f.txt", "text\n"));
+    const QFont font = view->viewer()->font();
+    const QFontInfo face(font);
+    EXPECT_FALSE(face.italic());
+    EXPECT_EQ(font.family(), face.family());
+    EXPECT_TRUE(QFontDatabase::families().contains(font.family())) << font.family().toStdString();
+    EXPECT_TRUE(QFontDatabase::styles(font.family()).contains(font.styleName())) << font.styleName().toStdString();
+    EXPECT_EQ(font.pointSize(), 8);
 }
 
 TEST_F(ViewWindow, FontPrinterSetupAndPlacement)

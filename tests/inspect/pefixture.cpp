@@ -84,6 +84,13 @@ std::string node(const std::string& key, const std::string& value, std::uint16_t
 std::string versionBlock(const StringPairs& strings, std::uint16_t language, std::uint16_t codePage,
                          bool withTranslation)
 {
+    return withTranslation ? versionBlockTranslated(strings, language, codePage, std::pair{language, codePage})
+                           : versionBlockTranslated(strings, language, codePage, std::nullopt);
+}
+
+std::string versionBlockTranslated(const StringPairs& strings, std::uint16_t language, std::uint16_t codePage,
+                                   std::optional<std::pair<std::uint16_t, std::uint16_t>> translation)
+{
     std::vector<std::string> stringNodes;
     for (const auto& [key, value] : strings) {
         const std::string v = utf16(value);
@@ -93,10 +100,10 @@ std::string versionBlock(const StringPairs& strings, std::uint16_t language, std
     std::snprintf(tableName, sizeof tableName, "%04x%04x", language, codePage);
     const std::string table = node(tableName, {}, 0, true, stringNodes);
     std::vector<std::string> top{node("StringFileInfo", {}, 0, true, {table})};
-    if (withTranslation) {
+    if (translation) {
         std::string pair(4, '\0');
-        put16(pair, 0, language);
-        put16(pair, 2, codePage);
+        put16(pair, 0, translation->first);
+        put16(pair, 2, translation->second);
         const std::string var = node("Translation", pair, 4, false, {});
         top.push_back(node("VarFileInfo", {}, 0, true, {var}));
     }

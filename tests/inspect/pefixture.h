@@ -4,6 +4,7 @@
 // fuzzing seed writer.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,11 @@ using StringPairs = std::vector<std::pair<std::string, std::string>>;
 // withTranslation, a "\VarFileInfo\Translation" entry for the same pair.
 std::string versionBlock(const StringPairs& strings, std::uint16_t language = 0x0409, std::uint16_t codePage = 0x04e4,
                          bool withTranslation = true);
+
+// The same with a translation entry of its own, which may name another
+// table than the one the strings are under (or none at all).
+std::string versionBlockTranslated(const StringPairs& strings, std::uint16_t language, std::uint16_t codePage,
+                                   std::optional<std::pair<std::uint16_t, std::uint16_t>> translation);
 
 // A minimal PE image (PE32, or PE32+ when wide) with a ".rsrc" section whose
 // resource directory holds block as the RT_VERSION resource.
