@@ -336,8 +336,9 @@ TEST_F(FrmBrowseTest, TheWildcardDialogKeepsWhatIsTyped)
             combo->lineEdit()->clear();
             QTest::keyClicks(combo->lineEdit(), QString::fromStdString(typed));
             EXPECT_EQ(combo->currentText().toStdString(), typed);
-            if (typed == "*.txt;*.doc")
+            if (typed == "*.txt;*.doc") {
                 EXPECT_EQ(text(dialog, "lblType"), "");
+            }
         }
         click(dialog, "BitBtn1");
     });
