@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <QComboBox>
 #include <QLabel>
@@ -839,7 +841,14 @@ TEST_F(FrmDupTest, ResizingSetsColumnWidthsAndKeepsTheDriveListRight)
         EXPECT_EQ(left("btClose").x(), left("btScan").right() + 1 + UiScale::px(3));
         EXPECT_EQ(left("btAbort").x(), left("btMark").x());
         EXPECT_EQ(left("btDelete").x(), left("btMark").right() + 1 + UiScale::px(3));
-        EXPECT_LT(left("btCompare").right(), w->minimumWidth());
+        // The whole row fits the window's least width, unless the screen is
+        // narrower than the row.
+        const int screenLimit = QGuiApplication::primaryScreen()->availableGeometry().width() - 10;
+        if (w->minimumWidth() < screenLimit) {
+            EXPECT_LT(left("btCompare").right(), w->minimumWidth());
+        } else {
+            EXPECT_EQ(w->minimumWidth(), screenLimit);
+        }
     }
 }
 
