@@ -152,7 +152,7 @@ TEST(CRC32, BufferSizeKeepsItsBounds)
 // bytes read so far would pass for one. The calculation is told the file
 // could not be read.
 // Disabled: the calculation sometimes ends without noticing the truncation
-// (seen in about half of the runs on a clean build); to be looked into
+// (seen in a clean build and in 4 of 11 runs of a retrying version); to be looked into
 // before it guards anything.
 TEST(CRC32, DISABLED_AFileThatShrinksWhileReadCannotBeRead)
 {
