@@ -150,27 +150,33 @@ TEST(CRC32, BufferSizeKeepsItsBounds)
 
 // A file cut short while its CRC is computed has no CRC: the sum of the
 // bytes read so far would pass for one. The calculation is told the file
-// could not be read.
-// Disabled: the calculation sometimes ends without noticing the truncation
-// (seen in a clean build and in 4 of 11 runs of a retrying version); to be looked into
-// before it guards anything.
-TEST(CRC32, DISABLED_AFileThatShrinksWhileReadCannotBeRead)
+// could not be read. The file is cut after the first block has been read
+// (from the calculator's own between-blocks call), not from another thread
+// once busy() turns true: busy() is set before the calculator takes the
+// file's size, so a cut from outside could land first and leave a file that
+// is simply shorter, whose CRC is then right.
+TEST(CRC32, AFileThatShrinksWhileReadCannotBeRead)
 {
     TempDir dir;
     const std::string path = dir / "shrinking.bin";
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, 16LL * 1024 * 1024 * 1024), 0);
+    ASSERT_EQ(::ftruncate(fd, 4LL * 1024 * 1024), 0);
     const ReadOnlyFile file(path);
     TCRC32Calc calc;
-    std::string error;
-    std::thread worker([&] { error = errorOf([&] { calc.calculate(&file); }); });
-    while (!calc.busy() && error.empty()) {
-    }
-    ASSERT_EQ(::ftruncate(fd, 4096), 0);
-    worker.join();
+    int blocks = 0;
+    const std::string error = errorOf([&] {
+        calc.calculate(&file, [&] {
+            if (++blocks == 1) {
+                EXPECT_EQ(::ftruncate(fd, 4096), 0);
+            }
+            return true;
+        });
+    });
     ::close(fd);
+    EXPECT_EQ(blocks, 1);
     EXPECT_EQ(error, "Could not read file " + path);
+    EXPECT_FALSE(calc.busy());
 }
 
 TEST(CRC32, ABusyCalculatorRefusesMoreWork)
