@@ -37,8 +37,7 @@ constexpr std::int64_t kUnixDay0 = 25569; // day number of 1970-01-01
 
 bool isValidDate(int year, int month, int day)
 {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1
-           && day <= daysInMonth(year, month);
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month);
 }
 
 bool isValidTime(int hour, int minute, int second)

@@ -32,9 +32,9 @@ TEST(Regional, UnitedStatesFormatsAndReadsBack)
         int year, month, day;
     };
     const Case cases[] = {
-        {"3/7/26", true, 2026, 3, 7},    {"12/31/79", true, 2079, 12, 31}, {"1/1/80", true, 1980, 1, 1},
-        {"2/29/2024", true, 2024, 2, 29}, {"2/30/2024", false, 0, 0, 0},   {"", false, 0, 0, 0},
-        {"abc", false, 0, 0, 0},          {"1/2/3/4", false, 0, 0, 0},     {"99999999999/1/1", false, 0, 0, 0},
+        {"3/7/26", true, 2026, 3, 7},     {"12/31/79", true, 2079, 12, 31}, {"1/1/80", true, 1980, 1, 1},
+        {"2/29/2024", true, 2024, 2, 29}, {"2/30/2024", false, 0, 0, 0},    {"", false, 0, 0, 0},
+        {"abc", false, 0, 0, 0},          {"1/2/3/4", false, 0, 0, 0},      {"99999999999/1/1", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         DateTime out = -1;
