@@ -210,3 +210,13 @@ bool driveGeometry(const std::string& path, DriveGeometry& out)
     out.freeClusters = static_cast<std::int64_t>(vfs.f_bavail);
     return true;
 }
+
+bool driveFreeBytes(const std::string& path, FileSize& out)
+{
+    struct statvfs vfs {};
+    if (statvfs(path.c_str(), &vfs) != 0)
+        return false;
+    const auto fragment = static_cast<FileSize>(vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize);
+    out = static_cast<FileSize>(vfs.f_bavail) * fragment;
+    return true;
+}

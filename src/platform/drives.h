@@ -48,3 +48,8 @@ public:
 // Geometry of the file system holding path, through statvfs: 512-byte
 // sectors, clusters of the fragment size. False when statvfs fails.
 bool driveGeometry(const std::string& path, DriveGeometry& out);
+
+// The bytes free to the user on the file system holding path: the blocks
+// available to unprivileged users times the fragment size (statvfs), 64-bit.
+// False when statvfs fails.
+bool driveFreeBytes(const std::string& path, FileSize& out);

@@ -1,6 +1,7 @@
 #include "fileops.h"
 
 // GIO first: its headers use "signals" as a name, which Qt defines as a macro.
+#include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
 #include <QByteArray>
@@ -133,4 +134,26 @@ int openWithDesktop(const std::string& path)
     const QByteArray encoded = QByteArray::fromStdString(absolute).toPercentEncoding("/");
     const QUrl url = QUrl::fromEncoded("file://" + encoded, QUrl::StrictMode);
     return url.isValid() && QDesktopServices::openUrl(url) ? 33 : 2;
+}
+
+bool launchDesktopEntry(const std::string& path, std::string* error)
+{
+    g_autoptr(GDesktopAppInfo) info = g_desktop_app_info_new_from_filename(path.c_str());
+    if (!info) {
+        if (error)
+            *error = "Not a launcher that can be started";
+        return false;
+    }
+    g_autoptr(GError) failure = nullptr;
+    if (g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &failure))
+        return true;
+    if (error)
+        *error = failure ? failure->message : "Unable to start";
+    return false;
+}
+
+bool ownerMayExecute(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
 }

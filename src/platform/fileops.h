@@ -19,3 +19,10 @@ bool hasUsableTrash(const std::string& folder);
 // (QDesktopServices::openUrl; a relative path is taken from the current
 // folder). Returns 33 on success and 2 on failure.
 int openWithDesktop(const std::string& path);
+// Starts a desktop launcher (a ".desktop" file) as the desktop starts one it
+// trusts: GIO reads the entry and runs its Exec line without a shell. On
+// failure, error (when given) receives the reason.
+bool launchDesktopEntry(const std::string& path, std::string* error = nullptr);
+// Whether path is a regular file (by lstat: a link is not) whose owner may
+// execute it.
+bool ownerMayExecute(const std::string& path);
