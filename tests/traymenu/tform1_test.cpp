@@ -335,6 +335,7 @@ TEST_F(TrayForm, DoubleClickOpensTheMenuOnceAndMiddleClickNotAtAll)
     QSignalSpy shown(&form->Pop1(), &QMenu::aboutToShow);
     host->raise(QSystemTrayIcon::Trigger);
     host->raise(QSystemTrayIcon::DoubleClick);
+    static_cast<void>(QTest::qWaitFor([&] { return shown.count() >= 1; }, 5000));
     QTest::qWait(150);
     EXPECT_EQ(shown.count(), 1);
     form->Pop1().hide();
@@ -342,7 +343,7 @@ TEST_F(TrayForm, DoubleClickOpensTheMenuOnceAndMiddleClickNotAtAll)
     QTest::qWait(150);
     EXPECT_EQ(shown.count(), 1);
     host->raise(QSystemTrayIcon::Context);
-    QTest::qWait(150);
+    static_cast<void>(QTest::qWaitFor([&] { return shown.count() >= 2; }, 5000));
     EXPECT_EQ(shown.count(), 2);
 }
 
@@ -463,28 +464,40 @@ TEST(TraylineRun, TrayThatComesLateThenAboutClosedThenExit)
 
     QTimer::singleShot(200, [host] { host->setAvailable(true); });
     bool shownAfterAbout = false;
-    QMenu* menu = nullptr;
-    // Once the loop runs: a click, then the about window from the menu.
-    QTimer::singleShot(600, [&] {
-        EXPECT_TRUE(host->shown());
+    // Once the icon is up and the loop runs: a click, the about window from
+    // the menu and closed again, then "E&xit".
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!host->shown())
+            return;
+        poll.stop();
         host->raise(QSystemTrayIcon::Trigger);
-        QTest::qWait(100);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("Pop1") && w->isVisible())
-                menu = qobject_cast<QMenu*>(w);
-        ASSERT_NE(menu, nullptr);
+        QMenu* menu = nullptr;
+        const bool popped = QTest::qWaitFor(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == QStringLiteral("Pop1") && w->isVisible())
+                        menu = qobject_cast<QMenu*>(w);
+                return menu != nullptr;
+            },
+            5000);
+        ASSERT_TRUE(popped);
         QTimer::singleShot(50, [] {
             if (QWidget* about = QApplication::activeModalWidget())
                 about->close();
         });
         menu->findChild<QAction*>(QStringLiteral("About1"))->trigger();
+        // Had the about window taken the program along, the loop would end
+        // before this comes.
+        QTimer::singleShot(200, [&shownAfterAbout, host, menu] {
+            shownAfterAbout = host->shown();
+            for (QAction* a : menu->actions())
+                if (a->text() == QStringLiteral("E&xit"))
+                    a->trigger();
+        });
     });
-    QTimer::singleShot(1200, [&] {
-        shownAfterAbout = host->shown();
-        for (QAction* a : menu->actions())
-            if (a->text() == QStringLiteral("E&xit"))
-                a->trigger();
-    });
+    poll.start();
     QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(RunTrayline(std::move(s)), 0);
     EXPECT_TRUE(shownAfterAbout);

@@ -182,7 +182,11 @@ TEST(TrayClickDetection, OneEventPerGestureAfterTheDoubleClickTime)
         for (R reason : c.reasons)
             fake.raise(reason);
         EXPECT_EQ(clicks.count() + doubles.count(), 0) << c.label << ": nothing before the double-click time";
-        QTest::qWait(400);
+        // However slow the machine, the timer's event comes; then a while
+        // longer for any event that must not come.
+        static_cast<void>(
+            QTest::qWaitFor([&] { return clicks.count() + doubles.count() >= c.clicks + c.doubleClicks; }, 5000));
+        QTest::qWait(300);
         EXPECT_EQ(clicks.count(), c.clicks) << c.label;
         EXPECT_EQ(doubles.count(), c.doubleClicks) << c.label;
     }
