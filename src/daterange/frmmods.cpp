@@ -10,11 +10,13 @@
 #include "platform/clock.h"
 #include "platform/profilefile.h"
 #include "platform/regional.h"
+#include "widgets/buttonrow.h"
 #include "widgets/drivechecklist.h"
-#include "widgets/listactions.h"
 #include "widgets/messages.h"
 #include "widgets/qttext.h"
 #include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
+#include "widgets/valuelabel.h"
 #include "widgets/winplace.h"
 
 #include <QButtonGroup>
@@ -51,11 +53,16 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonGap = 3;
 constexpr int kDesignWidth = 636;
 constexpr int kDesignHeight = 420;
+// The list's first six columns; "Type" takes what they leave of the window
+// but kTypeSlack, and never less than kTypeLeastWidth.
+constexpr std::array<int, 6> kColumnWidths{110, 68, 68, 68, 65, 189};
+constexpr int kTypeSlack = 25;
+constexpr int kTypeLeastWidth = 120;
 
-// Places a control by its rectangle at 96 dpi.
+// Places a control by its design rectangle.
 void place(QWidget* widget, int x, int y, int w, int h)
 {
-    widget->setGeometry(StringGrid::scaled(x), StringGrid::scaled(y), StringGrid::scaled(w), StringGrid::scaled(h));
+    widget->setGeometry(UiScale::rect(x, y, w, h));
 }
 
 template <class Widget> Widget* named(Widget* widget, const char* name)
@@ -79,8 +86,7 @@ QButtonGroup* fillRadioGroup(QGroupBox* box, const std::vector<const char*>& ite
 {
     auto* group = new QButtonGroup(box);
     auto* layout = new QGridLayout(box);
-    layout->setContentsMargins(StringGrid::scaled(6), StringGrid::scaled(2), StringGrid::scaled(4),
-                               StringGrid::scaled(2));
+    layout->setContentsMargins(UiScale::margins(6, 2, 4, 2));
     layout->setSpacing(0);
     for (size_t i = 0; i < items.size(); ++i) {
         auto* rb = new QRadioButton(QString::fromLatin1(items[i]), box);
@@ -106,10 +112,9 @@ TfrmMods::TfrmMods(QWidget* parent) : QDialog(parent)
     buildGrid();
     buildPopupMenu();
 
-    pnlScan = named(new QLabel(this), "pnlScan");
+    pnlScan = named(new ValueLabel(ValueFit::path(), this), "pnlScan");
     pnlScan->setFrameShape(QFrame::Panel);
     pnlScan->setFrameShadow(QFrame::Sunken);
-    pnlScan->setTextFormat(Qt::PlainText);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -120,12 +125,16 @@ TfrmMods::TfrmMods(QWidget* parent) : QDialog(parent)
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
-    int minTrackWidth = StringGrid::scaled(kPanelWidth + 3);
+    int minTrackWidth = UiScale::px(kPanelWidth + 3);
     if (minTrackWidth > screenWidth)
         minTrackWidth = screenWidth - 10;
-    setMinimumSize(minTrackWidth, 2 * StringGrid::scaled(kPanelHeight));
-    resize(std::max(minimumWidth(), StringGrid::scaled(kDesignWidth)),
-           std::max(minimumHeight(), StringGrid::scaled(kDesignHeight)));
+    setMinimumSize(minTrackWidth, 2 * UiScale::px(kPanelHeight));
+    layOutButtons();
+    // The value columns are wider than their design widths in our font: the
+    // window starts wide enough to show every column.
+    const int allColumns = setFixedColumnWidths() + UiScale::px(kTypeLeastWidth + kTypeSlack);
+    resize(std::min(std::max({minimumWidth(), UiScale::px(kDesignWidth), allColumns}), screenWidth - 10),
+           std::max(minimumHeight(), UiScale::px(kDesignHeight)));
     TWinPlace::centre(this);
     TWinPlace::dateRange().restore(this);
 }
@@ -135,7 +144,7 @@ TfrmMods::~TfrmMods() = default;
 void TfrmMods::buildSearchPanel()
 {
     pnlTop = named(new QWidget(this), "pnlTop");
-    pnlTop->setFixedHeight(StringGrid::scaled(kPanelHeight));
+    pnlTop->setFixedHeight(UiScale::px(kPanelHeight));
 
     rgWhat = named(new QGroupBox(QStringLiteral("Search for files that were"), pnlTop), "rgWhat");
     whatButtons_ = fillRadioGroup(rgWhat, {"Last accessed", "Created", "Last modified"}, 3, 0);
@@ -180,8 +189,8 @@ void TfrmMods::buildSearchPanel()
     cbWildCard->setToolTip(QStringLiteral("Wildcard pattern for matching file types"));
     cbWildCard->addItem(QStringLiteral("*.*"));
     place(cbWildCard, 212, 92, 82, 22);
-    lblWild = named(new QLabel(QStringLiteral("All files"), pnlTop), "lblWild");
-    lblWild->setTextFormat(Qt::PlainText);
+    lblWild = named(new ValueLabel(ValueFit::text(), pnlTop), "lblWild");
+    lblWild->setText(QStringLiteral("All files"));
     place(lblWild, 300, 95, 170, 18);
     connect(cbWildCard, &QComboBox::currentTextChanged, this, &TfrmMods::cbWildCardChange);
 
@@ -229,10 +238,17 @@ void TfrmMods::buildGrid()
     grid = named(new StringGrid(this), "grid");
     grid->setToolTip(QStringLiteral("Double click to mark for deletion, right click for options"));
     grid->setRowSelect(true);
+    DateScan::resetGrid(grid->model());
+    grid->refresh();
     grid->setDrawHook([](int col, int, CellStyle& style) {
         if (col == DateScan::ColSize)
             style.align = Qt::AlignRight;
     });
+    const std::array<ValueFit, DateScan::ColumnCount> fits{ValueFit::path(), ValueFit::date(), ValueFit::date(),
+                                                           ValueFit::date(), ValueFit::size(), ValueFit::path(),
+                                                           ValueFit::text()};
+    for (size_t col = 0; col < fits.size(); ++col)
+        grid->setColumnFit(static_cast<int>(col), fits[col]);
     connect(grid, &StringGrid::cellDoubleClicked, this, [this](int row) {
         if (row > 0)
             gridDblClick();
@@ -328,26 +344,14 @@ void TfrmMods::FormShow()
     rgWhenClick();
 }
 
-// From the left, 3 pixels apart; "&Abort" stands where "&Mark" does, as
-// only one of them is ever shown.
+// From the left, 3 pixels apart; "&Abort" stands where "&Mark" does. The
+// window is never narrower than the whole row, so "&Details" is not cut off.
 void TfrmMods::layOutButtons()
 {
-    const auto widthOf = [](const QPushButton* b) {
-        return std::max(StringGrid::scaled(kButtonWidth), b->sizeHint().width());
-    };
-    const std::vector<std::vector<QPushButton*>> places{{btOK},    {btClose}, {btAbort, btMark}, {btDelete},
-                                                        {btPrint}, {btClip},  {btBrowse},        {btDetails}};
-    int x = StringGrid::scaled(8);
-    const int y = StringGrid::scaled(kButtonTop);
-    const int h = StringGrid::scaled(kButtonHeight);
-    for (const auto& buttons : places) {
-        int w = 0;
-        for (const QPushButton* b : buttons)
-            w = std::max(w, widthOf(b));
-        for (QPushButton* b : buttons)
-            b->setGeometry(x, y, w, h);
-        x += w + StringGrid::scaled(kButtonGap);
-    }
+    const int right = LayOutButtonRow(
+        {{btOK}, {btClose}, {btAbort, btMark}, {btDelete}, {btPrint}, {btClip}, {btBrowse}, {btDetails}},
+        {8, kButtonTop, kButtonWidth, kButtonHeight, kButtonGap});
+    KeepWideEnough(*this, right);
 }
 
 void TfrmMods::resizeEvent(QResizeEvent* event)
@@ -356,27 +360,24 @@ void TfrmMods::resizeEvent(QResizeEvent* event)
     FormResize();
 }
 
-// Fixed widths for the first six columns (dates at least as wide as the
-// widest date) and "Type" whatever is left after the first five; the drive
-// list keeps 10 pixels from the right edge.
+// Fixed widths for the first six columns (value columns at least as wide as
+// their widest value) and "Type" whatever the six leave of the window's width
+// but 25 pixels; the drive list keeps 10 pixels from the right edge.
 void TfrmMods::FormResize()
 {
-    static const std::array<int, 6> widths{110, 68, 68, 68, 65, 189};
-    const int widestDate = ValueColumnWidth(*grid, {WidestDateText()});
-    const int widestSize = ValueColumnWidth(*grid, {widestSize_});
-    int firstFive = 0;
-    for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
-        int w = StringGrid::scaled(widths[static_cast<size_t>(c)]);
-        if (c >= DateScan::ColAccessed && c <= DateScan::ColModified)
-            w = std::max(w, widestDate);
-        else if (c == DateScan::ColSize)
-            w = std::max(w, widestSize);
-        grid->setColumnWidth(c, w);
-        if (c < DateScan::ColFolder)
-            firstFive += w;
+    const int rest = width() - setFixedColumnWidths() - UiScale::px(kTypeSlack);
+    grid->setColumnWidth(DateScan::ColType, std::max(rest, UiScale::px(kTypeLeastWidth)));
+    pckDrive->move(width() - UiScale::px(kDriveListRightGap) - pckDrive->width(), pckDrive->y());
+}
+
+int TfrmMods::setFixedColumnWidths()
+{
+    int used = 0;
+    for (size_t c = 0; c < kColumnWidths.size(); ++c) {
+        grid->setColumnWidth(static_cast<int>(c), UiScale::px(kColumnWidths[c]));
+        used += grid->columnWidth(static_cast<int>(c));
     }
-    grid->setColumnWidth(DateScan::ColType, width() - firstFive - StringGrid::scaled(25));
-    pckDrive->move(width() - StringGrid::scaled(kDriveListRightGap) - pckDrive->width(), pckDrive->y());
+    return used;
 }
 
 void TfrmMods::rgWhenClick()

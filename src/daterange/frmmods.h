@@ -78,6 +78,8 @@ private:
     QAction* addEntry(QMenu* menu, const char* name, const char* caption);
     void FormShow();
     void FormResize();
+    // Sets the first six columns' widths; returns their sum.
+    int setFixedColumnWidths();
     void layOutButtons();
     void rgWhenClick();
     void cbWildCardChange();
@@ -174,8 +176,7 @@ private:
     std::unique_ptr<DateScan> scan_; // the found files, in walk order
     std::string scanFolder_;         // the folder being searched, shown at the next pump
     QElapsedTimer pumpClock_;
-    std::string widestSize_ = "0"; // the widest size text listed, for the size column
-    bool checkingDate_ = false;    // a date message is up: its focus changes check nothing
+    bool checkingDate_ = false; // a date message is up: its focus changes check nothing
 
     // Sort directions of the program run, by SortKey; each sort uses its
     // key's flag and then flips it.

@@ -5,7 +5,6 @@
 #include "datescan.h"
 
 #include "core/filehelpers.h"
-#include "core/texthelpers.h"
 #include "platform/drives.h"
 #include "widgets/drivechecklist.h"
 #include "widgets/messages.h"
@@ -23,7 +22,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QToolTip>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -86,12 +84,7 @@ void TfrmMods::scan()
     ScanAllDrives();
     scan_->fillGrid(grid->model());
     filesFound = static_cast<int>(scan_->rowCount());
-    FileSize largest = 0;
-    for (std::size_t i = 0; i < scan_->rowCount(); ++i)
-        largest = std::max(largest, scan_->row(i).size);
-    widestSize_ = FormatThousands(largest);
     grid->refresh();
-    FormResize();
 
     grid->viewport()->unsetCursor();
     setScanning(false);

@@ -1,7 +1,7 @@
 #include "frmpickdate.h"
 
 #include "platform/clock.h"
-#include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
@@ -38,7 +38,7 @@ DateTime fromQDate(const QDate& date)
 
 void place(QWidget* widget, int x, int y, int w, int h)
 {
-    widget->setGeometry(StringGrid::scaled(x), StringGrid::scaled(y), StringGrid::scaled(w), StringGrid::scaled(h));
+    widget->setGeometry(UiScale::rect(x, y, w, h));
 }
 
 // The month calendar drawing its own day cells: a button-face frame, then a
@@ -113,7 +113,7 @@ QWidget* makeSpinner(QWidget* parent, const char* name, const char* hint, bool h
 TfrmPickDate::TfrmPickDate(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmPickDate"));
-    setFixedSize(StringGrid::scaled(kClientWidth), StringGrid::scaled(kClientHeight));
+    setFixedSize(UiScale::size(kClientWidth, kClientHeight));
 
     auto* panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);

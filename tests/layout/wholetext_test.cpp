@@ -14,16 +14,20 @@
 #include "browse/frmbrowse.h"
 #include "browse/frmwildcard.h"
 #include "core/duplicatemode.h"
+#include "daterange/frmmods.h"
 #include "duplicates/frmdup.h"
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
 #include "widgets/stringgrid.h"
 #include "widgets/valuelabel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QListView>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTreeView>
 #include <functional>
@@ -90,6 +94,7 @@ const WindowCase kWindows[] = {
          return w;
      }},
     {"DeleteFolder", plain<TfrmDelDirectory>},
+    {"DateRange", plain<TfrmMods>},
 };
 
 QString longText()
@@ -167,6 +172,33 @@ TEST_P(WholeText, LabelsShowTheirWidestValuesWhole)
             continue;
         EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
             << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
+    }
+}
+
+// At the window's least size every button shows its whole caption and lies
+// inside the window, those a scan shows later included ("&Details" at the
+// right end of a button row).
+TEST_P(WholeText, ButtonsShowTheirCaptionsInsideTheLeastWindow)
+{
+    // ctest gives this program a 1280 by 1024 screen (screen.json); on a
+    // narrower one a window's least width is cut to the screen's.
+    ASSERT_GE(QGuiApplication::primaryScreen()->availableGeometry().width(), 1280)
+        << "run with QT_QPA_PLATFORM=offscreen:configfile=tests/layout/screen.json";
+    window_->resize(window_->minimumSize());
+    QApplication::processEvents();
+    const QRect client = window_->rect();
+    for (QAbstractButton* button : window_->findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty() || !button->parentWidget()->isVisible())
+            continue;
+        SCOPED_TRACE(button->objectName().toStdString() + " \"" + button->text().toStdString() + "\"");
+        const int captionWidth = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+        EXPECT_GE(button->width(), captionWidth);
+        if (!qobject_cast<QPushButton*>(button)) {
+            EXPECT_GE(button->width(), button->sizeHint().width());
+        }
+        const QRect placed(button->mapTo(window_.get(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(client.contains(placed)) << "at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                             << placed.height() << " in " << client.width() << "x" << client.height();
     }
 }
 
