@@ -28,6 +28,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QStatusBar;
+class StackedBarChart;
 class QTabWidget;
 class QTimer;
 class QMenu;
@@ -63,7 +64,7 @@ public:
 
     // "Space"
     QListWidget* pckStatDrive = nullptr;
-    QChartView* chartSpaceBar = nullptr;
+    StackedBarChart* chartSpaceBar = nullptr;
     QBarSet* Series4 = nullptr; // free space
     QBarSet* Series5 = nullptr; // used space
     QChartView* chartSpacePie = nullptr;

@@ -13,10 +13,9 @@
 #include "widgets/messages.h"
 #include "widgets/qttext.h"
 #include "widgets/selectmenu.h"
+#include "widgets/stackedbarchart.h"
 #include "widgets/stringgrid.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
 #include <QButtonGroup>
 #include <QChartView>
 #include <QGridLayout>
@@ -29,11 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStackedBarSeries>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
-#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -106,9 +102,8 @@ QWidget* TfrmStatistics::makeSpacePage()
     });
     connect(pckStatDrive, &QListWidget::itemSelectionChanged, this, &TfrmStatistics::doDiskSize);
 
-    chartSpaceBar = new QChartView(page);
+    chartSpaceBar = new StackedBarChart(page);
     chartSpaceBar->setObjectName(QStringLiteral("chartSpaceBar"));
-    chartSpaceBar->setRenderHint(QPainter::Antialiasing);
     chartSpaceBar->chart()->legend()->hide();
     Series3 = new QPieSeries;
     chartSpacePie = new QChartView(page);
@@ -196,42 +191,21 @@ void TfrmStatistics::doDiskSize()
     drivesShown = static_cast<int>(shown.size());
     const SpaceFigures figures = spaceFigures(shown);
 
-    QChart* chart = chartSpaceBar->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    auto* stacked = new QStackedBarSeries;
-    Series4 = new QBarSet(QStringLiteral("Free"));
-    Series5 = new QBarSet(QStringLiteral("Used"));
-    Series4->setColor(kFreeColour);
-    Series5->setColor(kUsedColour);
-    double top = 0;
+    // The marks and the axis read "#,##0 MB" whatever the page's unit.
     QStringList letters;
+    StackedBarChart::Layer freeBars{QStringLiteral("Free"), kFreeColour, {}};
+    StackedBarChart::Layer usedBars{QStringLiteral("Used"), kUsedColour, {}};
     for (const SpaceFigures::Bar& bar : figures.bars) {
-        // Whole megabytes, so that the marks read as "#,##0 MB" does.
-        *Series4 << std::round(bar.freeMB);
-        *Series5 << std::round(bar.usedMB);
-        top = std::max(top, bar.freeMB + bar.usedMB);
         letters << toQt(bar.label);
+        freeBars.values.push_back(bar.freeMB);
+        usedBars.values.push_back(bar.usedMB);
     }
-    stacked->append(Series4);
-    stacked->append(Series5);
-    stacked->setLabelsVisible(true);
-    stacked->setLabelsFormat(QStringLiteral("@value MB"));
-    chart->addSeries(stacked);
-    auto* lettersAxis = new QBarCategoryAxis;
-    lettersAxis->append(letters);
-    auto* mb = new QValueAxis;
-    mb->setLabelFormat(QStringLiteral("%.0f MB"));
-    mb->setRange(0, top > 0 ? top * 1.05 : 1);
-    chart->addAxis(lettersAxis, Qt::AlignBottom);
-    chart->addAxis(mb, Qt::AlignLeft);
-    stacked->attachAxis(lettersAxis);
-    stacked->attachAxis(mb);
+    QChart* chart = chartSpaceBar->chart();
     chart->setAnimationDuration(growTime(drivesShown));
     chart->setAnimationOptions(QChart::SeriesAnimations);
+    chartSpaceBar->setBars(letters, {freeBars, usedBars}, [](double mb) { return toQt(megabyteMark(mb)); });
+    Series4 = chartSpaceBar->layerSet(0);
+    Series5 = chartSpaceBar->layerSet(1);
 
     Series3->clear();
     const bool any = figures.totalSum > 0;

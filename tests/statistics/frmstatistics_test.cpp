@@ -15,11 +15,13 @@
 #include "widgets/messageservice.h"
 #include "widgets/printerservice.h"
 #include "widgets/recordingprinter.h"
+#include "widgets/stackedbarchart.h"
 #include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QChart>
 #include <QLabel>
 #include <QLineEdit>
@@ -407,6 +409,9 @@ TEST_F(StatisticsWindow, SpacePageSumsTheSelectedDrives)
     ASSERT_EQ(window.drivesShown, 1); // the current drive
     EXPECT_FALSE(window.lblTotal->text().isEmpty());
     EXPECT_TRUE(window.chartSpaceBar->isVisible());
+    // The bars' marks in whole megabytes with thousands separators.
+    EXPECT_EQ(window.chartSpaceBar->markText(0, 0), QString::fromStdString(megabyteMark(window.Series4->at(0))));
+    EXPECT_EQ(window.chartSpaceBar->markText(1, 0), QString::fromStdString(megabyteMark(window.Series5->at(0))));
 
     trigger(window.pckStatDrive, "SelectAll1");
     EXPECT_EQ(window.drivesShown, 2);
