@@ -6,7 +6,7 @@
 #include "core/settingsfile.h"
 #include "widgets/filetypelist.h"
 #include "widgets/qttext.h"
-#include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
 #include "widgets/winplace.h"
 
 #include <QHBoxLayout>
@@ -48,7 +48,7 @@ TfrmSelectExtension::TfrmSelectExtension(QWidget* parent) : QDialog(parent)
     BitBtn1->setDefault(true);
     BitBtn2 = named(new QPushButton(QStringLiteral("Cancel"), this), "BitBtn2");
     for (QPushButton* b : {BitBtn1, BitBtn2})
-        b->setMinimumSize(StringGrid::scaled(75), StringGrid::scaled(25));
+        b->setMinimumSize(UiScale::px(75), UiScale::px(25));
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(false); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -65,7 +65,7 @@ TfrmSelectExtension::TfrmSelectExtension(QWidget* parent) : QDialog(parent)
     layout->addWidget(lBox, 1);
     layout->addWidget(Label2);
     layout->addLayout(buttons);
-    resize(StringGrid::scaled(360), StringGrid::scaled(380));
+    resize(UiScale::px(360), UiScale::px(380));
 }
 
 std::vector<std::string> TfrmSelectExtension::selectedLines() const

@@ -16,6 +16,7 @@
 #include "widgets/reports.h"
 #include "widgets/stringgrid.h"
 #include "widgets/textprinter.h"
+#include "widgets/uiscale.h"
 #include "widgets/waitcursor.h"
 #include "widgets/winplace.h"
 
@@ -32,6 +33,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -46,7 +48,7 @@ QPushButton* button(const char* text, const char* name, const char* hint, QWidge
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(QString::fromUtf8(hint));
-    b->setMinimumSize(StringGrid::scaled(100), StringGrid::scaled(25));
+    b->setMinimumSize(UiScale::px(100), UiScale::px(25));
     return b;
 }
 
@@ -137,7 +139,7 @@ TfrmStatistics::TfrmStatistics(QWidget* launcher) : QDialog(launcher)
     for (QPushButton* b : {btOK, btPrint, btCancel})
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(StringGrid::scaled(3), StringGrid::scaled(3), StringGrid::scaled(3), 0);
+    layout->setContentsMargins(UiScale::px(3), UiScale::px(3), UiScale::px(3), 0);
     layout->addWidget(OvcNotebook1, 1);
     layout->addLayout(buttons);
     layout->addWidget(StatusBar1);
@@ -156,7 +158,16 @@ TfrmStatistics::TfrmStatistics(QWidget* launcher) : QDialog(launcher)
     if (launcher)
         launcher->installEventFilter(this);
 
-    setFixedSize(StringGrid::scaled(632), StringGrid::scaled(431));
+    // The design size, wider when a grid's columns (each at least as wide as
+    // its widest value) need more room.
+    int widestGrid = 0;
+    for (const StringGrid* grid : findChildren<StringGrid*>()) {
+        int columns = 0;
+        for (int c = 0; c < grid->colCount(); ++c)
+            columns += grid->columnWidth(c);
+        widestGrid = std::max(widestGrid, columns);
+    }
+    setFixedSize(std::max(UiScale::px(632), widestGrid + UiScale::px(48)), UiScale::px(431));
     OvcNotebook1PageChanged(Space);
 }
 

@@ -11,6 +11,8 @@
 #include "widgets/messages.h"
 #include "widgets/qttext.h"
 #include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
+#include "widgets/valuelabel.h"
 #include "widgets/waitcursor.h"
 
 #include <QAction>
@@ -55,15 +57,25 @@ QRadioButton* radio(const char* text, const char* name, QWidget* parent)
     return r;
 }
 
-StringGrid* resultGrid(const char* name, std::initializer_list<int> widths, int rows, QWidget* parent)
+// A count of files in thousands form, up to 9,999,999,999.
+ValueFit countFit()
+{
+    return ValueFit::widest({toQt(FormatThousands(9'999'999'999))});
+}
+
+// A result grid: its columns with their design widths and what they hold.
+StringGrid* resultGrid(const char* name, const std::vector<std::pair<int, ValueFit>>& columns, int rows,
+                       QWidget* parent)
 {
     auto* grid = new StringGrid(parent);
     grid->setObjectName(QString::fromLatin1(name));
-    grid->setColCount(static_cast<int>(widths.size()));
+    grid->setColCount(static_cast<int>(columns.size()));
     grid->setRowCount(rows);
     int c = 0;
-    for (const int w : widths)
-        grid->setColumnWidth(c++, StringGrid::scaled(w));
+    for (const auto& [width, fit] : columns) {
+        grid->setColumnFit(c, fit);
+        grid->setColumnWidth(c++, UiScale::px(width));
+    }
     return grid;
 }
 
@@ -128,7 +140,13 @@ void TfrmStatistics::initAColors()
 QWidget* TfrmStatistics::makeTypesPage()
 {
     auto* page = new QWidget;
-    gridTypes = resultGrid("gridTypes", {80, 219, 114, 80, 87}, 1, page);
+    gridTypes = resultGrid("gridTypes",
+                           {{80, ValueFit::text()},
+                            {219, ValueFit::text()},
+                            {114, ValueFit::size()},
+                            {80, countFit()},
+                            {87, ValueFit::size()}},
+                           1, page);
     gridTypes->setRowSelect(true);
     gridTypes->setToolTip(QStringLiteral("Right click on grid to sort"));
     alignNumbers(gridTypes, 2);
@@ -251,7 +269,8 @@ QWidget* TfrmStatistics::makeAgePage(StringGrid*& grid, BarChart*& chart, std::a
     auto* page = new QWidget;
     static int pageNumber = 0;
     const std::string base = sizes ? "Size" : "Age" + std::to_string(++pageNumber);
-    grid = resultGrid(sizes ? "gridSizes" : (base + "grid").c_str(), {194, 189, 140}, sizes ? 13 : 11, page);
+    grid = resultGrid(sizes ? "gridSizes" : (base + "grid").c_str(),
+                      {{194, ValueFit::text()}, {189, ValueFit::size()}, {140, countFit()}}, sizes ? 13 : 11, page);
     grid->setDisplayOnly(true);
     alignNumbers(grid, 1);
     chart = new BarChart(BarChart::Direction::Horizontal, page);
@@ -394,7 +413,15 @@ void TfrmStatistics::doFileAges()
 QWidget* TfrmStatistics::makeCombinedPage()
 {
     auto* page = new QWidget;
-    gridCombine = resultGrid("gridCombine", {119, 97, 78, 86, 71, 85, 72}, 11, page);
+    gridCombine = resultGrid("gridCombine",
+                             {{119, ValueFit::text()},
+                              {97, ValueFit::size()},
+                              {78, countFit()},
+                              {86, ValueFit::size()},
+                              {71, countFit()},
+                              {85, ValueFit::size()},
+                              {72, countFit()}},
+                             11, page);
     gridCombine->setDisplayOnly(true);
     alignNumbers(gridCombine, 1);
     chartCombine = new QChartView(page);
@@ -431,8 +458,8 @@ QWidget* TfrmStatistics::makeAttributePage()
         grid->addWidget(new QLabel(QString::fromLatin1(headers[c]), page), 0, c + 1);
     for (size_t r = 0; r < 4; ++r) {
         grid->addWidget(new QLabel(QString::fromLatin1(kAttributeNames[r]), page), static_cast<int>(r) + 1, 0);
-        lblN[r] = new QLabel(page);
-        lblSz[r] = new QLabel(page);
+        lblN[r] = new ValueLabel(countFit(), page);
+        lblSz[r] = new ValueLabel(ValueFit::size(), page);
         for (QLabel* l : {lblN[r], lblSz[r]})
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(lblN[r], static_cast<int>(r) + 1, 2);
@@ -448,7 +475,7 @@ QWidget* TfrmStatistics::makeAttributePage()
     for (BarChart* c : {Chart2, Chart3}) {
         c->setAxesVisible(false);
         c->setLegendVisible(false);
-        c->setMinimumHeight(StringGrid::scaled(120));
+        c->setMinimumHeight(UiScale::px(120));
     }
     grid->addWidget(Chart2, 1, 1, 4, 1);
     grid->addWidget(Chart3, 1, 3, 4, 1);
@@ -569,7 +596,7 @@ QWidget* TfrmStatistics::makeOverhangPage()
         lblCSize[i] = new QLabel(QString::fromLatin1(clusters[r]), page);
         lblCSize[i]->setObjectName(QStringLiteral("lblCSize%1").arg(r + 1));
         grid->addWidget(lblCSize[i], r + 1, 2);
-        lblOver[i] = new QLabel(page);
+        lblOver[i] = new ValueLabel(ValueFit::size(), page);
         lblOver[i]->setObjectName(QStringLiteral("lblOver%1").arg(r + 1));
         lblOver[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(lblOver[i], r + 1, 5);
@@ -585,22 +612,25 @@ QWidget* TfrmStatistics::makeOverhangPage()
     chartOverhang = new BarChart(BarChart::Direction::Horizontal, page);
     chartOverhang->setAxesVisible(false);
     chartOverhang->setLegendVisible(false);
-    chartOverhang->setMinimumHeight(StringGrid::scaled(130));
+    chartOverhang->setMinimumHeight(UiScale::px(130));
     grid->addWidget(chartOverhang, 1, 4, 5, 1);
     overhangGrid_ = grid;
     grid->setColumnStretch(4, 1);
 
     pnlOverhang = new QWidget(page);
     pnlOverhang->setObjectName(QStringLiteral("pnlOverhang"));
-    lblNumFiles = new QLabel(pnlOverhang);
-    lblSize = new QLabel(pnlOverhang);
+    const QString megabytes = ValueFit::widestSize() + QStringLiteral(" MB");
+    lblNumFiles = new ValueLabel(
+        ValueFit::widest({QStringLiteral("Number of files scanned: ") + countFit().widestText(font())}), pnlOverhang);
+    lblSize = new ValueLabel(ValueFit::widest({megabytes}), pnlOverhang);
     auto* panel = new QHBoxLayout(pnlOverhang);
     panel->addWidget(lblNumFiles);
     panel->addStretch();
     panel->addWidget(new QLabel(QStringLiteral("Total file sizes:"), pnlOverhang));
     panel->addWidget(lblSize);
     pnlOverhang->hide();
-    lblLbl = new QLabel(QStringLiteral("Actual space used:"), page);
+    lblLbl = new ValueLabel(ValueFit::widest({QStringLiteral("Actual space used ") + megabytes}), page);
+    lblLbl->setText(QStringLiteral("Actual space used:"));
     lblLbl->setObjectName(QStringLiteral("lblLbl"));
 
     auto* Memo1 = new QPlainTextEdit(page);

@@ -15,6 +15,8 @@
 #include "widgets/selectmenu.h"
 #include "widgets/stackedbarchart.h"
 #include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
+#include "widgets/valuelabel.h"
 
 #include <QButtonGroup>
 #include <QChartView>
@@ -47,7 +49,7 @@ QLabel* named(QLabel* label, const char* name)
 QLabel* colourKey(const QColor& colour, QWidget* parent)
 {
     auto* key = new QLabel(parent);
-    key->setFixedSize(StringGrid::scaled(16), StringGrid::scaled(16));
+    key->setFixedSize(UiScale::px(16), UiScale::px(16));
     key->setAutoFillBackground(true);
     QPalette p = key->palette();
     p.setColor(QPalette::Window, colour);
@@ -131,9 +133,9 @@ QWidget* TfrmStatistics::makeSpacePage()
     lblTotalC = named(new QLabel(QStringLiteral("Total Capacity:"), page), "lblTotalC");
     lblFreeC = named(new QLabel(QStringLiteral("Free Space:"), page), "lblFreeC");
     Label26 = named(new QLabel(QStringLiteral("Used Space:"), page), "Label26");
-    lblTotal = named(new QLabel(page), "lblTotal");
-    lblFree = named(new QLabel(page), "lblFree");
-    lblUsed = named(new QLabel(page), "lblUsed");
+    lblTotal = named(new ValueLabel(ValueFit::size(), page), "lblTotal");
+    lblFree = named(new ValueLabel(ValueFit::size(), page), "lblFree");
+    lblUsed = named(new ValueLabel(ValueFit::size(), page), "lblUsed");
     lblTot = named(new QLabel(page), "lblTot");
     lblPct = named(new QLabel(page), "lblPct");
     lblPct2 = named(new QLabel(page), "lblPct2");

@@ -6,7 +6,7 @@
 #include "platform/profilefile.h"
 #include "widgets/filetypelist.h"
 #include "widgets/messages.h"
-#include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
 #include "widgets/winplace.h"
 
 #include <QHBoxLayout>
@@ -22,7 +22,7 @@ QPushButton* button(const char* text, const char* name, const char* hint, QWidge
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(QString::fromUtf8(hint));
-    b->setMinimumSize(StringGrid::scaled(75), StringGrid::scaled(25));
+    b->setMinimumSize(UiScale::px(75), UiScale::px(25));
     return b;
 }
 
@@ -70,7 +70,7 @@ TfrmStatList::TfrmStatList(QWidget* parent) : QDialog(parent)
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addWidget(Label2);
-    resize(StringGrid::scaled(380), StringGrid::scaled(320));
+    resize(UiScale::px(380), UiScale::px(320));
 }
 
 void TfrmStatList::showEvent(QShowEvent* event)

@@ -8,7 +8,7 @@
 #include "widgets/filetypelist.h"
 #include "widgets/qttext.h"
 #include "widgets/selectmenu.h"
-#include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
 #include "widgets/winplace.h"
 
 #include <QHBoxLayout>
@@ -29,7 +29,7 @@ template <class Widget> Widget* named(Widget* widget, const char* name)
 QPushButton* button(const char* text, const char* name, QWidget* parent)
 {
     auto* b = named(new QPushButton(QString::fromUtf8(text), parent), name);
-    b->setMinimumSize(StringGrid::scaled(75), StringGrid::scaled(25));
+    b->setMinimumSize(UiScale::px(75), UiScale::px(25));
     return b;
 }
 
@@ -123,11 +123,10 @@ TfrmWhichDrive::TfrmWhichDrive(QWidget* parent) : QDialog(parent)
 
     // The three pages lie on top of each other; the window is one page's size.
     auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(StringGrid::scaled(3), StringGrid::scaled(3), StringGrid::scaled(3),
-                               StringGrid::scaled(3));
+    layout->setContentsMargins(UiScale::px(3), UiScale::px(3), UiScale::px(3), UiScale::px(3));
     for (QWidget* panel : {Panel1, Panel2, Panel3})
         layout->addWidget(panel, 0, 0);
-    setFixedSize(StringGrid::scaled(380), StringGrid::scaled(300));
+    setFixedSize(UiScale::px(380), UiScale::px(300));
     showPanel(Panel1, btNext1);
 }
 

@@ -187,6 +187,10 @@ void StringGrid::setDisplayOnly(bool on)
 void StringGrid::setDrawHook(DrawHook hook)
 {
     drawHook_ = std::move(hook);
+    // The hook's offsets count in a value column's least width.
+    for (int col = 0; col < colCount(); ++col)
+        if (columnWidth(col) < minColumnWidth(col))
+            QTableView::setColumnWidth(col, minColumnWidth(col));
     horizontalHeader()->viewport()->update();
     viewport()->update();
 }

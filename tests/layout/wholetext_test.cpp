@@ -18,6 +18,7 @@
 #include "duplicates/frmdup.h"
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
+#include "statistics/frmstatistics.h"
 #include "widgets/stringgrid.h"
 #include "widgets/valuelabel.h"
 
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
@@ -95,6 +97,7 @@ const WindowCase kWindows[] = {
      }},
     {"DeleteFolder", plain<TfrmDelDirectory>},
     {"DateRange", plain<TfrmMods>},
+    {"Statistics", plain<TfrmStatistics>},
 };
 
 QString longText()
@@ -148,36 +151,43 @@ TEST_P(WholeText, GridCellsShowTheirWidestValuesWhole)
     }
 }
 
+// Value labels filled with their widest values show them whole, and
+// captions (fixed texts) fit where they stand, on every page of a notebook.
+// Labels hidden on every page (shown only after a run) are not checked.
 TEST_P(WholeText, LabelsShowTheirWidestValuesWhole)
 {
     const auto labels = window_->findChildren<QLabel*>();
-    for (QLabel* label : labels) {
-        auto* value = qobject_cast<ValueLabel*>(label);
-        if (!value)
-            continue;
-        SCOPED_TRACE(label->objectName().toStdString());
-        const ValueFit& fit = value->fit();
-        const QString text = fit.isValue() ? fit.widestText(label->font()) : longText();
-        value->setText(text);
-        QApplication::processEvents();
-        if (fit.isValue())
-            EXPECT_EQ(value->shownText().toStdString(), text.toStdString());
-        else
-            EXPECT_TRUE(honest(value->shownText(), text)) << value->shownText().toStdString();
-    }
-    // Captions are fixed texts: each fits where it stands.
-    for (QLabel* label : labels) {
-        if (qobject_cast<ValueLabel*>(label) || !label->isVisible() || label->wordWrap() || label->text().isEmpty() ||
-            !label->pixmap().isNull())
-            continue;
-        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
-            << label->objectName().toStdString() << " \"" << label->text().toStdString() << "\"";
+    const auto labelsFit = [&labels] {
+        for (QLabel* label : labels) {
+            if (!label->isVisible())
+                continue;
+            SCOPED_TRACE(label->objectName().toStdString());
+            if (auto* value = qobject_cast<ValueLabel*>(label)) {
+                const ValueFit& fit = value->fit();
+                const QString text = fit.isValue() ? fit.widestText(label->font()) : longText();
+                value->setText(text);
+                QApplication::processEvents();
+                if (fit.isValue())
+                    EXPECT_EQ(value->shownText().toStdString(), text.toStdString());
+                else
+                    EXPECT_TRUE(honest(value->shownText(), text)) << value->shownText().toStdString();
+            } else if (!label->wordWrap() && !label->text().isEmpty() && label->pixmap().isNull()) {
+                EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    << " \"" << label->text().toStdString() << "\"";
+            }
+        }
+    };
+    labelsFit();
+    for (QTabWidget* tabs : window_->findChildren<QTabWidget*>()) {
+        for (int page = 0; page < tabs->count(); ++page) {
+            SCOPED_TRACE(tabs->tabText(page).toStdString());
+            tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            labelsFit();
+        }
     }
 }
 
-// At the window's least size every button shows its whole caption and lies
-// inside the window, those a scan shows later included ("&Details" at the
-// right end of a button row).
 TEST_P(WholeText, ButtonsShowTheirCaptionsInsideTheLeastWindow)
 {
     // ctest gives this program a 1280 by 1024 screen (screen.json); on a

@@ -1,6 +1,8 @@
 // The statistics window, its wizard and the type list editor, driven as a
 // user drives them over fixture drives, with the boxes answered by script.
 
+#include "app/frmmain.h"
+#include "daterange/frmmods.h"
 #include "statistics/frmselectextension.h"
 #include "statistics/frmstatistics.h"
 #include "statistics/frmstatlist.h"
@@ -424,4 +426,86 @@ TEST_F(StatisticsWindow, SpacePageSumsTheSelectedDrives)
     EXPECT_TRUE(window.lblTotal->text().isEmpty());
     window.rgSpace1->click(); // no drive: the choice does nothing
     EXPECT_FALSE(window.chartSpacePie->isVisible());
+}
+
+namespace {
+
+// The launcher wired as the program wires it: the one statistics window,
+// made with the launcher, shown by "&Statistics".
+struct WiredLauncher {
+    TfrmMain launcher;
+    TfrmStatistics* statistics = new TfrmStatistics(&launcher);
+    WiredLauncher()
+    {
+        launcher.setToolOpener(TfrmMain::Statistic, [this](QWidget*) { statistics->showStatistics(); });
+        launcher.show();
+    }
+};
+
+} // namespace
+
+TEST_F(StatisticsWindow, StatisticsPressedAgainShowsTheOneWindowAndStartsNoRun)
+{
+    Drives drives;
+    for (int i = 0; i < 50; ++i)
+        drives.c.writeSized("f" + std::to_string(i) + ".txt", 1);
+    WiredLauncher wired;
+    wired.launcher.btStatisticClick();
+    wired.launcher.btStatisticClick();
+    EXPECT_EQ(wired.launcher.findChildren<TfrmStatistics*>().size(), 1u);
+    EXPECT_TRUE(wired.statistics->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // no wizard
+    EXPECT_FALSE(wired.statistics->collector().statsCollected);
+
+    // Pressed again during a run: the window comes to the front, and neither
+    // a wizard nor a second run starts.
+    bool pressedDuringRun = false;
+    whenShown<TfrmWhichDrive>([&](TfrmWhichDrive& w) {
+        w.btNext1->click();
+        w.btNext2->click();
+        QTimer::singleShot(0, &wired.launcher, [&] {
+            pressedDuringRun = wired.statistics->collector().scanRunning;
+            wired.launcher.btStatisticClick();
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_FALSE(wired.statistics->btOK->isEnabled());
+        });
+    });
+    wired.statistics->btOKClick();
+    EXPECT_TRUE(pressedDuringRun);
+    EXPECT_EQ(wired.statistics->collector().totals.filesProcessed, 50);
+    EXPECT_EQ(wired.statistics->StatusBar1->currentMessage(), QStringLiteral("Finished - 50 files processed"));
+    EXPECT_TRUE(wired.statistics->btOK->isEnabled());
+}
+
+// Another tool opened from the launcher while statistics are collected runs
+// a scan of its own; once it is closed the collection goes on and counts
+// every file once.
+TEST_F(StatisticsWindow, AnotherToolOpenedDuringARunLeavesTheRunWhole)
+{
+    Drives drives;
+    for (int i = 0; i < 50; ++i)
+        drives.c.writeSized("f" + std::to_string(i) + ".txt", 1);
+    WiredLauncher wired;
+    wired.launcher.btStatisticClick();
+    int foundByTheOtherTool = -1;
+    whenShown<TfrmWhichDrive>([&](TfrmWhichDrive& w) {
+        w.btNext1->click();
+        w.btNext2->click();
+        QTimer::singleShot(0, &wired.launcher, [&] {
+            ASSERT_TRUE(wired.statistics->collector().scanRunning);
+            whenShown<TfrmMods>([&](TfrmMods& mods) {
+                auto* start = mods.findChild<QPushButton*>(QStringLiteral("btOK"));
+                ASSERT_TRUE(start->isEnabled()); // the current drive c: is ticked
+                start->click();
+                foundByTheOtherTool = mods.resultGrid().rowCount() - 1;
+                mods.close();
+            });
+            wired.launcher.btFilesClick();
+        });
+    });
+    wired.statistics->btOKClick();
+    EXPECT_EQ(foundByTheOtherTool, 50); // every file was accessed today
+    EXPECT_EQ(wired.statistics->collector().totals.filesProcessed, 50);
+    EXPECT_EQ(wired.statistics->StatusBar1->currentMessage(), QStringLiteral("Finished - 50 files processed"));
+    EXPECT_TRUE(wired.launcher.isVisible());
 }

@@ -291,3 +291,26 @@ TEST(StringGridMillion, FillsSortsAndScrollsAMillionRows)
 }
 
 } // namespace
+
+namespace {
+
+// A value column keeps room for its widest value when a draw hook set after
+// its width moves the text in from the edges.
+TEST(StringGridFit, ValueColumnWidensForTheDrawHooksOffsets)
+{
+    StringGrid grid;
+    grid.setColCount(1);
+    grid.setRowCount(2);
+    grid.setColumnFit(0, ValueFit::size());
+    grid.setColumnWidth(0, 0);
+    const QString widest = ValueFit::widestSize();
+    grid.setCell(0, 1, widest.toStdString());
+    ASSERT_EQ(grid.shownText(0, 1), widest);
+    grid.setDrawHook([](int, int, CellStyle& style) {
+        style.left = 3;
+        style.right = 12;
+    });
+    EXPECT_EQ(grid.shownText(0, 1), widest);
+}
+
+} // namespace
