@@ -5,14 +5,15 @@
 #include "frmtempfiles.h"
 
 #include "core/settingsfile.h"
-#include "core/texthelpers.h"
 #include "platform/profilefile.h"
+#include "widgets/buttonrow.h"
 #include "widgets/drivechecklist.h"
 #include "widgets/filetypelist.h"
-#include "widgets/listactions.h"
 #include "widgets/messages.h"
 #include "widgets/scanpump.h"
 #include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
+#include "widgets/valuelabel.h"
 #include "widgets/winplace.h"
 
 #include <QCloseEvent>
@@ -43,7 +44,7 @@ constexpr int kTypeColumnSlack = 25;
 
 void place(QWidget* widget, int x, int y, int w, int h)
 {
-    widget->setGeometry(StringGrid::scaled(x), StringGrid::scaled(y), StringGrid::scaled(w), StringGrid::scaled(h));
+    widget->setGeometry(UiScale::rect(x, y, w, h));
 }
 
 template <class Widget> Widget* named(Widget* widget, const char* name)
@@ -64,10 +65,9 @@ TfrmClean::TfrmClean(QWidget* parent) : QDialog(parent)
     buildTopPanel();
     buildGrid();
     buildPopupMenu();
-    pnlSel = named(new QLabel(this), "pnlSel");
+    pnlSel = named(new ValueLabel(ValueFit::path(), this), "pnlSel");
     pnlSel->setFrameShape(QFrame::Panel);
     pnlSel->setFrameShadow(QFrame::Sunken);
-    pnlSel->setTextFormat(Qt::PlainText);
     pump_ = new ScanPump(this, pnlSel);
 
     auto* layout = new QVBoxLayout(this);
@@ -77,14 +77,13 @@ TfrmClean::TfrmClean(QWidget* parent) : QDialog(parent)
     layout->addWidget(grid, 1);
     layout->addWidget(pnlSel);
 
-    layOutButtons();
+    // The buttons, as wide as their captions need, keep clear of the drive list.
+    const int buttonsRight = layOutButtons();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
-    const int panelRight = std::max(StringGrid::scaled(kPanelRight),
-                                    btDetails->geometry().right() + 1 + StringGrid::scaled(kDriveListWidth + 16));
-    setMinimumSize(std::min(panelRight + StringGrid::scaled(3), screenWidth - 10),
-                   2 * StringGrid::scaled(kPanelHeight));
-    resize(std::max(minimumWidth(), StringGrid::scaled(760)), std::max(minimumHeight(), StringGrid::scaled(460)));
+    const int panelRight = std::max(UiScale::px(kPanelRight), buttonsRight + UiScale::px(kDriveListWidth + 16));
+    setMinimumSize(std::min(panelRight + UiScale::px(3), screenWidth - 10), 2 * UiScale::px(kPanelHeight));
+    resize(std::max(minimumWidth(), UiScale::px(760)), std::max(minimumHeight(), UiScale::px(460)));
     ClearGrid();
 }
 
@@ -93,7 +92,7 @@ TfrmClean::~TfrmClean() = default;
 void TfrmClean::buildTopPanel()
 {
     Panel1 = named(new QWidget(this), "Panel1");
-    Panel1->setFixedHeight(StringGrid::scaled(kPanelHeight));
+    Panel1->setFixedHeight(UiScale::px(kPanelHeight));
     Label2 = named(new QLabel(QStringLiteral("Temporary file types to search and clean."), Panel1), "Label2");
     place(Label2, 8, 4, 300, 18);
     PickList1 = named(new FileTypeList(Panel1), "PickList1");
@@ -154,19 +153,12 @@ QPushButton* TfrmClean::addButton(const char* name, const char* caption, const c
 
 // From the left, 3 pixels apart, each at least wide enough for its caption;
 // "&Abort" and "&Mark" share one place, as only one of them is ever shown.
-void TfrmClean::layOutButtons()
+// Returns the row's right edge.
+int TfrmClean::layOutButtons()
 {
-    const std::vector<std::vector<QPushButton*>> places{{btScan},  {btClose}, {btAbort, btMark}, {btDelete},
-                                                        {btPrint}, {btClip},  {btBrowse},        {btDetails}};
-    int x = StringGrid::scaled(kButtonGap);
-    for (const auto& buttons : places) {
-        int w = StringGrid::scaled(kButtonWidth);
-        for (const QPushButton* b : buttons)
-            w = std::max(w, b->sizeHint().width());
-        for (QPushButton* b : buttons)
-            b->setGeometry(x, StringGrid::scaled(kButtonTop), w, StringGrid::scaled(kButtonHeight));
-        x += w + StringGrid::scaled(kButtonGap);
-    }
+    return LayOutButtonRow(
+        {{btScan}, {btClose}, {btAbort, btMark}, {btDelete}, {btPrint}, {btClip}, {btBrowse}, {btDetails}},
+        {kButtonGap, kButtonTop, kButtonWidth, kButtonHeight, kButtonGap});
 }
 
 void TfrmClean::buildGrid()
@@ -178,6 +170,10 @@ void TfrmClean::buildGrid()
         if (col == static_cast<int>(CleanColumn::Size))
             style.align = Qt::AlignRight;
     });
+    const std::array<ValueFit, kCleanColumns> fits{ValueFit::size(), ValueFit::date(), ValueFit::time(),
+                                                   ValueFit::date(), ValueFit::path(), ValueFit::text()};
+    for (size_t col = 0; col < fits.size(); ++col)
+        grid->setColumnFit(static_cast<int>(col), fits[col]);
     connect(grid, &StringGrid::plainClicked, this, [this](int row, int col) {
         clickRow = row;
         clickCol = col;
@@ -277,21 +273,14 @@ void TfrmClean::resizeEvent(QResizeEvent* event)
 
 void TfrmClean::FormResize()
 {
-    // Sizes, dates and times are never cut: each value column is at least as
-    // wide as its title and its widest value.
-    const std::string date = WidestDateText();
-    const std::array<std::vector<std::string>, 4> widest{
-        {{"Size", FormatThousands(largestSize_)}, {"Modified", date}, {"Time", WidestTimeText()}, {"Access", date}}};
+    // Value columns are at least as wide as their widest value.
     int used = 0;
     for (size_t c = 0; c < kColumnWidths.size(); ++c) {
-        int w = StringGrid::scaled(kColumnWidths[c]);
-        if (c < widest.size())
-            w = std::max(w, ValueColumnWidth(*grid, widest[c]));
-        grid->setColumnWidth(static_cast<int>(c), w);
-        used += w;
+        grid->setColumnWidth(static_cast<int>(c), UiScale::px(kColumnWidths[c]));
+        used += grid->columnWidth(static_cast<int>(c));
     }
-    grid->setColumnWidth(static_cast<int>(CleanColumn::Type), width() - used - kTypeColumnSlack);
-    pckDrive->move(width() - StringGrid::scaled(kDriveListRightGap) - pckDrive->width(), pckDrive->y());
+    grid->setColumnWidth(static_cast<int>(CleanColumn::Type), width() - used - UiScale::px(kTypeColumnSlack));
+    pckDrive->move(width() - UiScale::px(kDriveListRightGap) - pckDrive->width(), pckDrive->y());
 }
 
 void TfrmClean::pckDriveClick()

@@ -58,7 +58,7 @@ private:
     void buildGrid();
     void buildPopupMenu();
     QPushButton* addButton(const char* name, const char* caption, const char* hint);
-    void layOutButtons();
+    int layOutButtons();
     void FormShow();
     void FormResize();
     void loadTypes(bool selectAll);
@@ -109,7 +109,7 @@ private:
     QPushButton* btBrowse = nullptr;
     QPushButton* btDetails = nullptr;
     StringGrid* grid = nullptr;
-    QLabel* pnlSel = nullptr;
+    QLabel* pnlSel = nullptr; // a ValueLabel: the folder searched, then the marked totals
 
     QMenu* PopupMenu1 = nullptr;
     QMenu* PopupMenu2 = nullptr;
@@ -124,7 +124,6 @@ private:
     std::unordered_map<std::string_view, const CleanRow*> rowsByCell_;
     MarkedFiles lbDeleted;
     int filesFound = 0;
-    FileSize largestSize_ = 0; // of the files listed, for the width of "Size"
     bool scanAborted = false;
     bool scanning_ = false;
     int clickRow = 0;

@@ -83,13 +83,9 @@ void TfrmClean::scan()
     ScanAllDrives();
     scan_->fillGrid(grid->model());
     filesFound = static_cast<int>(scan_->rows().size());
-    largestSize_ = 0;
-    for (const CleanRow& row : scan_->rows()) {
+    for (const CleanRow& row : scan_->rows())
         rowsByCell_.emplace(row.shown, &row);
-        largestSize_ = std::max(largestSize_, row.size);
-    }
     grid->refresh();
-    FormResize();
 
     grid->viewport()->unsetCursor();
     setScanning(false);

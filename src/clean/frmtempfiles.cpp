@@ -5,7 +5,7 @@
 #include "statistics/frmselectextension.h"
 #include "widgets/filetypelist.h"
 #include "widgets/messages.h"
-#include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
 #include "widgets/winplace.h"
 
 #include <QGridLayout>
@@ -62,7 +62,7 @@ TfrmTempFiles::TfrmTempFiles(QWidget* parent) : QDialog(parent)
         auto* button = named(new QPushButton(QString::fromLatin1(caption), this), name);
         button->setToolTip(QString::fromLatin1(hint));
         button->setAutoDefault(false);
-        button->setMinimumSize(StringGrid::scaled(75), StringGrid::scaled(25));
+        button->setMinimumSize(UiScale::px(75), UiScale::px(25));
         return button;
     };
     btAdd = addButton("btAdd", "&Add", "Add a file extension to this list");
@@ -89,7 +89,7 @@ TfrmTempFiles::TfrmTempFiles(QWidget* parent) : QDialog(parent)
     layout->addLayout(middle, 1);
     layout->addWidget(Label2);
     layout->addWidget(Label3);
-    setFixedSize(StringGrid::scaled(440), StringGrid::scaled(400));
+    setFixedSize(UiScale::px(440), UiScale::px(400));
 }
 
 void TfrmTempFiles::showEvent(QShowEvent* event)

@@ -2,15 +2,18 @@
 
 #include "frmdirhog.h"
 
-#include "core/texthelpers.h"
+#include "widgets/buttonrow.h"
 #include "widgets/drivechecklist.h"
-#include "widgets/listactions.h"
+#include "widgets/qttext.h"
 #include "widgets/scanpump.h"
 #include "widgets/stringgrid.h"
+#include "widgets/uiscale.h"
+#include "widgets/valuelabel.h"
 #include "widgets/winplace.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -37,7 +40,7 @@ constexpr int kNameColumnSlack = 25;
 
 void place(QWidget* widget, int x, int y, int w, int h)
 {
-    widget->setGeometry(StringGrid::scaled(x), StringGrid::scaled(y), StringGrid::scaled(w), StringGrid::scaled(h));
+    widget->setGeometry(UiScale::rect(x, y, w, h));
 }
 
 template <class Widget> Widget* named(Widget* widget, const char* name)
@@ -65,10 +68,9 @@ TfrmDirHog::TfrmDirHog(QWidget* parent) : QDialog(parent), capacitySource_(&DirH
     buildTopPanel();
     buildGrid();
     buildPopupMenu();
-    pnlScan = named(new QLabel(this), "pnlScan");
+    pnlScan = named(new ValueLabel(ValueFit::path(), this), "pnlScan");
     pnlScan->setFrameShape(QFrame::Panel);
     pnlScan->setFrameShadow(QFrame::Sunken);
-    pnlScan->setTextFormat(Qt::PlainText);
     pump_ = new ScanPump(this, pnlScan);
 
     auto* layout = new QVBoxLayout(this);
@@ -81,11 +83,10 @@ TfrmDirHog::TfrmDirHog(QWidget* parent) : QDialog(parent), capacitySource_(&DirH
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
     // The buttons, as wide as their captions need, keep clear of the drive list.
-    const int panelRight = std::max(StringGrid::scaled(kDriveListLeft), btBrowse->geometry().right() + 1) +
-                           StringGrid::scaled(kDriveListWidth + kDriveListRightGap);
-    setMinimumSize(std::min(panelRight + StringGrid::scaled(3), screenWidth - 10),
-                   2 * StringGrid::scaled(kPanelHeight));
-    resize(std::max(minimumWidth(), StringGrid::scaled(760)), std::max(minimumHeight(), StringGrid::scaled(460)));
+    const int panelRight =
+        std::max(UiScale::px(kDriveListLeft), buttonRowRight_) + UiScale::px(kDriveListWidth + kDriveListRightGap);
+    setMinimumSize(std::min(panelRight + UiScale::px(3), screenWidth - 10), 2 * UiScale::px(kPanelHeight));
+    resize(std::max(minimumWidth(), UiScale::px(760)), std::max(minimumHeight(), UiScale::px(460)));
 }
 
 TfrmDirHog::~TfrmDirHog() = default;
@@ -93,7 +94,7 @@ TfrmDirHog::~TfrmDirHog() = default;
 void TfrmDirHog::buildTopPanel()
 {
     Panel1 = named(new QWidget(this), "Panel1");
-    Panel1->setFixedHeight(StringGrid::scaled(kPanelHeight));
+    Panel1->setFixedHeight(UiScale::px(kPanelHeight));
     Label1 = makeLabel(Panel1, "Label1", "Main -");
     Label2 =
         makeLabel(Panel1, "Label2", "only main folders are displayed (those folders directly under the main folder)");
@@ -112,16 +113,10 @@ void TfrmDirHog::buildTopPanel()
     btPrint = addButton("btPrint", "&Print", "Print list of directories");
     btClip = addButton("btClip", "C&lipboard", "Copy list of directories to clipboard");
     btBrowse = addButton("btBrowse", "&Browse", "Browse the files and folder");
-    // From the left, 3 pixels apart, each at least wide enough for its
-    // caption; "&Delete" stands where "&Abort" does, as only one of them is
-    // ever shown.
-    int x = StringGrid::scaled(8);
-    for (QPushButton* b : {btTop, btAll, btClose, btAbort, btPrint, btClip, btBrowse}) {
-        const int w = std::max(
-            {StringGrid::scaled(kButtonWidth), b->sizeHint().width(), b == btAbort ? btDelete->sizeHint().width() : 0});
-        b->setGeometry(x, StringGrid::scaled(kButtonTop), w, StringGrid::scaled(kButtonHeight));
-        x += w + StringGrid::scaled(kButtonGap);
-    }
+    // "&Delete" stands where "&Abort" does, as only one of them is ever shown.
+    buttonRowRight_ =
+        LayOutButtonRow({{btTop}, {btAll}, {btClose}, {btAbort, btDelete}, {btPrint}, {btClip}, {btBrowse}},
+                        {8, kButtonTop, kButtonWidth, kButtonHeight, kButtonGap});
     for (QPushButton* hidden : {btAbort, btDelete, btPrint, btClip, btBrowse})
         hidden->hide();
 
@@ -157,6 +152,12 @@ void TfrmDirHog::buildGrid()
         if (col <= static_cast<int>(DirHogColumn::Subfolders))
             style.align = Qt::AlignRight;
     });
+    const ValueFit count = ValueFit::widest({QStringLiteral("9999999999")});
+    const std::array<ValueFit, kDirHogColumns> fits{
+        ValueFit::size(), ValueFit::widest({toQt(DirHogScan::shareText(9999, 10000))}), count, count, ValueFit::date(),
+        ValueFit::path()};
+    for (size_t col = 0; col < fits.size(); ++col)
+        grid->setColumnFit(static_cast<int>(col), fits[col]);
     connect(grid, &StringGrid::plainClicked, this, [this](int row, int col) {
         clickRow = row;
         clickCol = col;
@@ -221,29 +222,18 @@ void TfrmDirHog::resizeEvent(QResizeEvent* event)
 
 void TfrmDirHog::FormResize()
 {
-    // Values are never cut: each column is at least as wide as its title
-    // and its widest value.
-    FolderTotals largest;
-    if (scan_) {
-        for (const FolderLine& line : scan_->lines()) {
-            largest.size = std::max(largest.size, line.totals.size);
-            largest.files = std::max(largest.files, line.totals.files);
-            largest.subfolders = std::max(largest.subfolders, line.totals.subfolders);
-        }
-    }
-    const std::array<std::string, kColumnWidths.size()> widest{
-        FormatThousands(largest.size), DirHogScan::shareText(9999, 10000), std::to_string(largest.files),
-        std::to_string(largest.subfolders), WidestDateText()};
+    // Each column at least as wide as its title; value columns also as their
+    // widest value.
+    const QFontMetrics metrics(grid->horizontalHeader()->font());
     int used = 0;
     for (size_t c = 0; c < kColumnWidths.size(); ++c) {
-        const int w =
-            std::max(StringGrid::scaled(kColumnWidths[c]),
-                     ValueColumnWidth(*grid, {grid->cell(static_cast<int>(c), 0), widest[c]}) + StringGrid::scaled(4));
-        grid->setColumnWidth(static_cast<int>(c), w);
-        used += w;
+        const auto col = static_cast<int>(c);
+        const int title = metrics.horizontalAdvance(toQt(grid->cell(col, 0))) + UiScale::px(8);
+        grid->setColumnWidth(col, std::max(UiScale::px(kColumnWidths[c]), title));
+        used += grid->columnWidth(col);
     }
     grid->setColumnWidth(static_cast<int>(DirHogColumn::Name), width() - used - kNameColumnSlack);
-    pckDrive->move(width() - StringGrid::scaled(kDriveListRightGap) - pckDrive->width(), pckDrive->y());
+    pckDrive->move(width() - UiScale::px(kDriveListRightGap) - pckDrive->width(), pckDrive->y());
 }
 
 void TfrmDirHog::pckDriveClick()

@@ -114,6 +114,7 @@ private:
     int clickRow = 0;
     int clickCol = 0;
     int topPanelHeight = 0;
+    int buttonRowRight_ = 0; // the button row's right edge, hidden buttons included
     bool shown_ = false;
 
     static std::array<bool, 5> sortDescending_;

@@ -16,6 +16,8 @@
 #include "widgets/qttext.h"
 #include "widgets/stringgrid.h"
 #include "widgets/textprinter.h"
+#include "widgets/uiscale.h"
+#include "widgets/valuelabel.h"
 #include "widgets/waitcursor.h"
 #include "widgets/winplace.h"
 
@@ -33,8 +35,8 @@
 
 namespace {
 
-// Sizes at 96 dpi, for the window's 8-point font; StringGrid::scaled turns
-// them into pixels. Widths grow where a value would not fit.
+// Design sizes, which UiScale turns into pixels. Widths grow where a value
+// would not fit.
 constexpr int kWidth = 632;
 constexpr int kMargin = 8;
 constexpr int kSideWidth = 304;
@@ -68,9 +70,9 @@ enum ValueIndex { vFolder, vSize, vType, vCreate, vModify, vAccess, vAttributes,
 
 TfrmDupCompare* theInstance = nullptr;
 
-int s(int px96)
+int s(int designPx)
 {
-    return StringGrid::scaled(px96);
+    return UiScale::px(designPx);
 }
 
 template <class Widget> Widget* named(Widget* widget, const char* name)
@@ -112,20 +114,34 @@ QString shown(std::string_view text)
     return toQt(ControlsAsQuestionMarks(text));
 }
 
-// Sets a label's text, elided with "…" where the mode says and with the
-// whole text as its tooltip when it does not fit.
-void setElided(QLabel* label, const QString& text, Qt::TextElideMode mode)
-{
-    const QString fitted = label->fontMetrics().elidedText(text, mode, label->width());
-    label->setText(fitted);
-    label->setToolTip(fitted == text ? QString() : text);
-}
-
 // The widest date and time text a side can show.
 QString widestDateText()
 {
     const PackedStamp stamp = stampFromUnix(4070908800 - 86400 * 4 - 3600 * 11 - 62); // late December 2098, PM
     return toQt(StampDateText(stamp) + " " + StampTimeText(stamp) + "  127 years 11 months ago");
+}
+
+// What each value label holds: the folder is elided in the middle and the
+// type at its end; the other values are never cut.
+ValueFit valueFit(ValueIndex index)
+{
+    switch (index) {
+    case vFolder:
+        return ValueFit::path();
+    case vSize:
+        return ValueFit::widest({ValueFit::widestSize() + QStringLiteral(" bytes")});
+    case vCreate:
+    case vModify:
+    case vAccess:
+        return ValueFit::widest({widestDateText()});
+    case vCRC:
+        return ValueFit::widest(
+            {QStringLiteral("FFFFFFFF file contents are identical"), QStringLiteral("FFFFFFFF file contents differ")});
+    case vType:
+    case vAttributes:
+        break;
+    }
+    return ValueFit::text();
 }
 
 } // namespace
@@ -172,7 +188,9 @@ void TfrmDupCompare::measureColumns()
     captionWidth_ = s(kCaptionWidth);
     for (const char* text : kCaptions)
         captionWidth_ = std::max(captionWidth_, metrics.horizontalAdvance(QString::fromLatin1(text)) + s(4));
-    valueWidth_ = std::max(s(kValueWidth), metrics.horizontalAdvance(widestDateText()) + s(4));
+    valueWidth_ = s(kValueWidth);
+    for (const ValueIndex value : {vSize, vCreate, vCRC})
+        valueWidth_ = std::max(valueWidth_, valueFit(value).minWidth(font()) + s(4));
 }
 
 int TfrmDupCompare::sideWidth() const
@@ -218,8 +236,8 @@ void TfrmDupCompare::buildSide(Side& side, int index, int x)
         auto* caption = new QLabel(QString::fromLatin1(kCaptions[row]), side.groupBox);
         caption->setObjectName(QStringLiteral("Label%1").arg(index * 8 + row + 1));
         caption->setGeometry(s(kMargin), y, valueLeft - s(kMargin), rowHeight);
-        auto* value = named(new QLabel(side.groupBox), kValueNames[index][row]);
-        value->setTextFormat(Qt::PlainText); // a file named "<b>x</b>" is shown as named
+        auto* value =
+            named(new ValueLabel(valueFit(static_cast<ValueIndex>(row)), side.groupBox), kValueNames[index][row]);
         value->setGeometry(valueLeft, y, width - valueLeft - s(kMargin), rowHeight);
         side.values.push_back(value);
     }
@@ -355,9 +373,9 @@ void TfrmDupCompare::showSide(Side& side, const PairSide& values)
     side.groupBox->setTitle(title);
     side.groupBox->setToolTip(title == name ? QString() : name);
 
-    setElided(side.values[vFolder], shown(values.folder), Qt::ElideMiddle);
+    side.values[vFolder]->setText(shown(values.folder));
     side.values[vSize]->setText(toQt(values.size));
-    setElided(side.values[vType], toQt(values.type), Qt::ElideRight);
+    side.values[vType]->setText(toQt(values.type));
     side.values[vCreate]->setText(toQt(values.create));
     side.values[vModify]->setText(toQt(values.modify));
     side.values[vAccess]->setText(toQt(values.access));

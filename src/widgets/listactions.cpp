@@ -4,16 +4,12 @@
 #include "messages.h"
 #include "qttext.h"
 
-#include "core/stamps.h"
 #include "platform/asciicase.h"
 #include "platform/dirlist.h"
 #include "platform/fileops.h"
 
 #include <QClipboard>
-#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QWidget>
-#include <algorithm>
 
 std::string TickedDriveLetters(const DriveCheckList& drives, bool upperCase)
 {
@@ -49,30 +45,4 @@ void RunListedFile(const std::string& path)
 {
     if (ListedFileExists(path) && openWithDesktop(path) <= 32)
         ShowErrorBox("Couldn't run " + path);
-}
-
-namespace {
-
-// 28 December 2099, 22:58:58 as a packed stamp: two digits in every field.
-constexpr PackedStamp kWidestStamp = ((((2099 - 1980) << 9) | (12 << 5) | 28) << 16) | (22 << 11) | (58 << 5) | 29;
-
-} // namespace
-
-int ValueColumnWidth(const QWidget& grid, const std::vector<std::string>& widest)
-{
-    const QFontMetrics metrics(grid.font());
-    int width = 0;
-    for (const std::string& text : widest)
-        width = std::max(width, metrics.horizontalAdvance(toQt(text)));
-    return width + 8; // 2 pixels inside each edge, the grid line, and air
-}
-
-std::string WidestDateText()
-{
-    return StampDateText(kWidestStamp);
-}
-
-std::string WidestTimeText()
-{
-    return StampTimeText(kWidestStamp);
 }

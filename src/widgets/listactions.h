@@ -21,14 +21,3 @@ void RunListedFile(const std::string& path);
 
 // Whether path names an existing entry that is not a folder.
 bool ListedFileExists(const std::string& path);
-
-class QWidget;
-
-// The width a column needs for the widest of the given values in the
-// widget's font, with room for the cell's offsets: value columns (sizes,
-// dates, times) are never drawn cut.
-int ValueColumnWidth(const QWidget& grid, const std::vector<std::string>& widest);
-// The widest short date and time texts any file can carry, in the regional
-// format (28 December 2099, 22:58:58).
-std::string WidestDateText();
-std::string WidestTimeText();

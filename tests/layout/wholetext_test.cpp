@@ -13,9 +13,12 @@
 #include "app/frmmain.h"
 #include "browse/frmbrowse.h"
 #include "browse/frmwildcard.h"
+#include "clean/frmclean.h"
 #include "core/duplicatemode.h"
 #include "daterange/frmmods.h"
+#include "dirhog/frmdirhog.h"
 #include "duplicates/frmdup.h"
+#include "duplicates/frmdupcompare.h"
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
 #include "statistics/frmstatistics.h"
@@ -98,6 +101,9 @@ const WindowCase kWindows[] = {
     {"DeleteFolder", plain<TfrmDelDirectory>},
     {"DateRange", plain<TfrmMods>},
     {"Statistics", plain<TfrmStatistics>},
+    {"FolderHogs", plain<TfrmDirHog>},
+    {"QuickClean", plain<TfrmClean>},
+    {"PairComparison", plain<TfrmDupCompare>},
 };
 
 QString longText()
@@ -216,9 +222,13 @@ TEST_P(WholeText, ListsScrollSidewaysRatherThanCut)
 {
     for (QListWidget* list : window_->findChildren<QListWidget*>()) {
         SCOPED_TRACE(list->objectName().toStdString());
+        // A list shown only for some contents (the version lists) is shown here.
+        const bool hidden = list->isHidden();
+        list->show();
         list->addItem(longText());
         QApplication::processEvents();
         EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+        list->setHidden(hidden);
     }
     for (QTreeView* tree : window_->findChildren<QTreeView*>()) {
         SCOPED_TRACE(tree->objectName().toStdString());
