@@ -87,7 +87,7 @@ public:
     {
         buffer_.append(line);
         buffer_ += '\n';
-        if (buffer_.size() >= 64 * 1024)
+        if (buffer_.size() >= std::size_t{64} * 1024)
             flush();
     }
 

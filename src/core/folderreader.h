@@ -65,7 +65,7 @@ public:
     using Filter = std::function<bool(const DirEntry& file)>;
 
     // Entries (files and folders) read before the readers wait for the scan.
-    static constexpr size_t kDefaultReadAhead = 256 * 1024;
+    static constexpr size_t kDefaultReadAhead = size_t{256} * 1024;
 
     // The file mask that lists plain files only (no hidden or system file).
     static constexpr int kPlainFiles = 0;

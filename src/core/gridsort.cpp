@@ -189,7 +189,7 @@ void SortGridByText(GridModel& grid, int firstRow, int lastRow, bool descending,
 {
     if (!clampRange(grid, firstRow, lastRow))
         return;
-    const size_t count = static_cast<size_t>(lastRow - firstRow + 1);
+    const size_t count = static_cast<size_t>(lastRow - firstRow) + 1;
     std::string keys;
     std::vector<size_t> starts(count + 1);
     for (size_t r = 0; r < count; ++r) {

@@ -241,7 +241,7 @@ private:
 
 // Reading in blocks that stay in the cache is several times faster here than
 // touching a fresh mapping page by page.
-constexpr size_t kReadBlock = 256 * 1024;
+constexpr size_t kReadBlock = size_t{256} * 1024;
 
 } // namespace
 

@@ -34,8 +34,8 @@ struct DupScanOptions {
     bool duplicateMode = true;
     int matchCriterion = 0; // 0 to 6, duplicate mode only
     SizeCondition condition = SizeCondition::LargerOrEqual;
-    FileSize lowBound = 250 * 1024;
-    FileSize highBound = 250 * 1024;
+    FileSize lowBound = FileSize{250} * 1024;
+    FileSize highBound = FileSize{250} * 1024;
     std::string pattern = "*.*";
     size_t capacity = kDefaultCapacity;
 

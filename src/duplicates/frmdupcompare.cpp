@@ -117,7 +117,7 @@ QString shown(std::string_view text)
 // The widest date and time text a side can show.
 QString widestDateText()
 {
-    const PackedStamp stamp = stampFromUnix(4070908800 - 86400 * 4 - 3600 * 11 - 62); // late December 2098, PM
+    const PackedStamp stamp = stampFromUnix(4070908800L - 86400L * 4 - 3600L * 11 - 62); // late December 2098, PM
     return toQt(StampDateText(stamp) + " " + StampTimeText(stamp) + "  127 years 11 months ago");
 }
 

@@ -15,9 +15,9 @@
 
 class FilePager {
 public:
-    static constexpr std::size_t kBlockBytes = 64 * 1024;
+    static constexpr std::size_t kBlockBytes = std::size_t{64} * 1024;
     static constexpr std::size_t kCachedBlocks = 16;
-    static constexpr std::size_t kSnapshotBytes = 64 * 1024 * 1024;
+    static constexpr std::size_t kSnapshotBytes = std::size_t{64} * 1024 * 1024;
 
     FilePager() = default;
     ~FilePager();

@@ -1,6 +1,7 @@
 #include "lineindex.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -73,7 +74,7 @@ void LineIndex::scan(const char* p, std::size_t n, FileSize base)
         for (; i + 64 <= n; i += 64) {
             const char* q = p + i;
             auto bits = [&](int k) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16 * k));
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + std::ptrdiff_t{16} * k));
                 return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nl))));
             };
             const std::uint64_t mask = bits(0) | (bits(1) << 16) | (bits(2) << 32) | (bits(3) << 48);

@@ -381,7 +381,7 @@ void TfrmStatistics::doFileAges()
         set->setColor(kind.colour);
         for (int b = 0; b < kAgeBuckets; ++b) {
             const CountBytes& c = kind.table[static_cast<size_t>(b)];
-            bars.push_back({toQt(ageBucketLabel(b)), valueOf(c, bytes), barColors[static_cast<size_t>(b + 1)],
+            bars.push_back({toQt(ageBucketLabel(b)), valueOf(c, bytes), barColors[static_cast<size_t>(b) + 1],
                             shareMark(valueOf(c, bytes), total, 1)});
             *set << valueOf(c, combineBytes);
         }
