@@ -288,10 +288,13 @@ bool replaceFile(const std::string& target, const std::string& content, const st
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     if (!makeFolders(dir))
         return false;
+    const std::string tempPrefix = dir + "/." + base + "." + std::to_string(::getpid()) + "-";
     std::string temp;
     int raw = -1;
     for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temp = dir + "/." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        temp = tempPrefix;
+        temp += std::to_string(attempt);
+        temp += ".tmp";
         raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw < 0 && errno != EEXIST)
             return false;

@@ -322,7 +322,7 @@ std::optional<Node> findChild(std::string_view b, const Node& parent, std::strin
     std::size_t pos = parent.childrenStart;
     // Each step moves forward by at least six bytes, so this ends.
     while (pos < parent.end) {
-        const auto child = parseNode(b, pos, parent.end);
+        auto child = parseNode(b, pos, parent.end);
         if (!child)
             return std::nullopt;
         if (sameKey(child->key, name))

@@ -256,6 +256,7 @@ void TfrmStatistics::btOKClick()
     if (lines.empty())
         return;
     std::vector<StatDrive> drives;
+    drives.reserve(lines.size());
     for (const std::string& line : lines)
         drives.push_back(driveOfLine(line));
     if (StatCollector::computePickListTotal(drives) <= 0) {

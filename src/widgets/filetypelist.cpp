@@ -85,6 +85,7 @@ bool FileTypeList::containsWithoutCase(const std::string& line) const
 std::vector<std::string> FileTypeList::lines() const
 {
     std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(topLevelItemCount()));
     for (int i = 0; i < topLevelItemCount(); ++i)
         out.push_back(lineOf(topLevelItem(i)));
     return out;

@@ -216,6 +216,7 @@ void PrintListReport(const std::vector<std::string>& lines, std::string_view tit
 void PrintGridReport(const StringGrid& grid, std::string_view title)
 {
     std::vector<int> widths;
+    widths.reserve(static_cast<size_t>(grid.colCount()));
     for (int c = 0; c < grid.colCount(); ++c)
         widths.push_back(grid.columnWidth(c));
     PrintGridReport(grid.model(), widths, title);

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QWidget>
 
-void AddSelectMenu(QWidget* list, std::function<void(bool)> selectAll)
+void AddSelectMenu(QWidget* list, const std::function<void(bool)>& selectAll)
 {
     list->setToolTip(QStringLiteral("Right click to select/deselect all"));
     auto* menu = new QMenu(list);

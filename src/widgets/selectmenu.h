@@ -8,4 +8,4 @@
 class QWidget;
 
 // selectAll(true) for "Select All", selectAll(false) for "Deselect All".
-void AddSelectMenu(QWidget* list, std::function<void(bool)> selectAll);
+void AddSelectMenu(QWidget* list, const std::function<void(bool)>& selectAll);

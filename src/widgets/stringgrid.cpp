@@ -155,7 +155,7 @@ QRect StringGrid::textRect(int col, int row, const QRect& cellRect) const
 
 QString StringGrid::shownText(int col, int row) const
 {
-    const QString text = oneLine(toQt(model_.cell(col, row)));
+    QString text = oneLine(toQt(model_.cell(col, row)));
     if (row < 1 || row >= model_.rowCount())
         return text;
     const int grid = showGrid() ? 1 : 0;
