@@ -19,7 +19,8 @@
 struct TextPos {
     std::int64_t line = 0;
     int column = 0;
-    auto operator<=>(const TextPos&) const = default;
+    // clang-tidy 14 reads the defaulted comparison's generated 0 as a null pointer.
+    auto operator<=>(const TextPos&) const = default; // NOLINT(modernize-use-nullptr)
 };
 
 struct FindOptions {

@@ -9,7 +9,7 @@ DeviceTextPrinter::DeviceTextPrinter(QPrinter& printer) : printer_(printer)
 
 DeviceTextPrinter::~DeviceTextPrinter()
 {
-    end();
+    DeviceTextPrinter::end();
 }
 
 double DeviceTextPrinter::lineWidthPoints() const
