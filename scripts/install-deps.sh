@@ -9,7 +9,7 @@ packages=(
   libglib2.0-dev libgtest-dev libgmock-dev libbenchmark-dev
   shared-mime-info adwaita-icon-theme hicolor-icon-theme
   fonts-urw-base35 fonts-dejavu-core xvfb xauth
-  python3 time clang-format
+  python3 time clang-format clang-tidy
 )
 
 missing=()
