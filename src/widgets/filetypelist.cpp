@@ -4,6 +4,7 @@
 #include "qttext.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 namespace {
 
@@ -37,10 +38,21 @@ FileTypeList::FileTypeList(QWidget* parent) : QTreeWidget(parent)
     setAllColumnsShowFocus(true);
     setSelectionBehavior(SelectRows);
     setSelectionMode(ExtendedSelection);
-    // Both columns as wide as their texts: a long description scrolls
-    // sideways rather than being cut.
+    // The pattern column as wide as its texts; the description column see
+    // updateGeometries().
     header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+}
+
+// The description column fills the list's width, or is as wide as its
+// widest text: a long description scrolls sideways rather than being cut,
+// and a selected line is marked across the whole list.
+void FileTypeList::updateGeometries()
+{
+    const int wanted = std::max(sizeHintForColumn(1), viewport()->width() - columnWidth(0));
+    if (columnWidth(1) != wanted)
+        header()->resizeSection(1, wanted);
+    QTreeWidget::updateGeometries();
 }
 
 void FileTypeList::setSorted(bool on)

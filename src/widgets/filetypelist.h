@@ -42,6 +42,9 @@ public:
     // Removes the selected lines, from the last to the first.
     void removeSelectedLines();
 
+protected:
+    void updateGeometries() override;
+
 private:
     bool sorted_ = false;
 };
