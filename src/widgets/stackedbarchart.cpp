@@ -91,7 +91,8 @@ void StackedBarChart::setBars(const QStringList& categories, const std::vector<L
     auto* valueAxis = new QCategoryAxis;
     valueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     const double step = top > 0 ? roundStep(top) : 1.0;
-    for (double v = 0; v <= top + step / 2; v += step) {
+    for (int i = 0; static_cast<double>(i) * step <= top + step / 2; ++i) {
+        const double v = static_cast<double>(i) * step;
         valueLabels_ << textOf(v);
         valueAxis->append(valueLabels_.back(), v);
     }
