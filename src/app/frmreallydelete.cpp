@@ -1,10 +1,12 @@
 #include "app/frmreallydelete.h"
 
 #include "app/frmdeletefolder.h"
+#include "core/caselessorder.h"
 #include "core/texthelpers.h"
-#include "platform/asciicase.h"
 #include "widgets/messages.h"
 #include "widgets/qttext.h"
+#include "widgets/uiscale.h"
+#include "widgets/valuelabel.h"
 #include "widgets/waitcursor.h"
 #include "widgets/winplace.h"
 
@@ -82,7 +84,7 @@ TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
     blue.setColor(QPalette::WindowText, Qt::blue);
     warning->setPalette(blue);
 
-    lblSavings = new QLabel(this);
+    lblSavings = new ValueLabel(ValueFit::widest({ValueFit::widestSize() + QStringLiteral(" bytes")}), this);
     lblSavings->setObjectName(QStringLiteral("lblSavings"));
     auto* savings = new QHBoxLayout;
     savings->addWidget(new QLabel(QStringLiteral("Potential savings of "), this));
@@ -119,7 +121,7 @@ TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
     layout->addLayout(savings);
     layout->addWidget(bar);
     layout->addLayout(buttons);
-    setFixedSize(622, 400);
+    setFixedSize(UiScale::size(622, 400));
 
     connect(btDelete, &QPushButton::clicked, this, &TfrmReallyDelete::btDeleteAllClick);
     connect(btRecycle, &QPushButton::clicked, this, &TfrmReallyDelete::btRecycleClick);
@@ -128,10 +130,25 @@ TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
 
 void TfrmReallyDelete::addFiles(const std::vector<ListedFile>& files)
 {
+    // One sort of the old and the new files together, each moved or copied
+    // once into its place.
+    std::vector<std::string_view> paths;
+    paths.reserve(files_.size() + files.size());
+    for (const ListedFile& f : files_)
+        paths.push_back(f.path);
+    for (const ListedFile& f : files)
+        paths.push_back(f.path);
+    const std::vector<std::uint32_t> order = OrderWithoutCase(paths);
     model_->reset([&] {
-        files_.insert(files_.end(), files.begin(), files.end());
-        std::stable_sort(files_.begin(), files_.end(),
-                         [](const ListedFile& a, const ListedFile& b) { return lessWithoutCase(a.path, b.path); });
+        std::vector<ListedFile> sorted;
+        sorted.reserve(order.size());
+        for (const std::uint32_t i : order) {
+            if (i < files_.size())
+                sorted.push_back(std::move(files_[i]));
+            else
+                sorted.push_back(files[i - files_.size()]);
+        }
+        files_ = std::move(sorted);
     });
 }
 

@@ -23,6 +23,7 @@ class QLabel;
 class QListView;
 class QProgressBar;
 class QPushButton;
+class ValueLabel;
 
 class TfrmReallyDelete : public QDialog {
     Q_OBJECT
@@ -66,7 +67,7 @@ private:
     ListModel* model_ = nullptr;
     QLabel* lblDelete = nullptr;
     QListView* lb1 = nullptr;
-    QLabel* lblSavings = nullptr;
+    ValueLabel* lblSavings = nullptr;
     QPushButton* btDelete = nullptr;
     QPushButton* btRecycle = nullptr;
     QPushButton* btClose = nullptr;

@@ -11,6 +11,7 @@
 
 #include "app/frmdeldirectory.h"
 #include "app/frmmain.h"
+#include "app/frmreallydelete.h"
 #include "browse/frmbrowse.h"
 #include "browse/frmwildcard.h"
 #include "clean/frmclean.h"
@@ -62,6 +63,11 @@ void PrintTo(const WindowCase& window, std::ostream* out)
     *out << window.name;
 }
 
+QString longText()
+{
+    return QStringLiteral("/media/ann/BACKUP-2026/").repeated(12) + QStringLiteral("end.txt");
+}
+
 template <class Window> std::unique_ptr<QWidget> plain(const Fixture&)
 {
     return std::make_unique<Window>();
@@ -104,12 +110,13 @@ const WindowCase kWindows[] = {
     {"FolderHogs", plain<TfrmDirHog>},
     {"QuickClean", plain<TfrmClean>},
     {"PairComparison", plain<TfrmDupCompare>},
+    {"ReallyDelete",
+     [](const Fixture& f) {
+         auto w = std::make_unique<TfrmReallyDelete>();
+         w->addFiles({{f.file, {}}, {longText().toStdString(), {}}});
+         return w;
+     }},
 };
-
-QString longText()
-{
-    return QStringLiteral("/media/ann/BACKUP-2026/").repeated(12) + QStringLiteral("end.txt");
-}
 
 // Whether what is shown reads as the text: the whole of it, or an elided form
 // that says so with "…".
@@ -229,6 +236,14 @@ TEST_P(WholeText, ListsScrollSidewaysRatherThanCut)
         QApplication::processEvents();
         EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
         list->setHidden(hidden);
+    }
+    // A list over a model shows the long entry its window was opened with.
+    // Combo box popups are windows of their own and not checked here.
+    for (QListView* list : window_->findChildren<QListView*>()) {
+        if (qobject_cast<QListWidget*>(list) || list->window() != window_.get() || list->model()->rowCount() == 0)
+            continue;
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
     }
     for (QTreeView* tree : window_->findChildren<QTreeView*>()) {
         SCOPED_TRACE(tree->objectName().toStdString());

@@ -1,0 +1,82 @@
+// How long the deletion confirmation takes to show its first lines for a
+// million marked files, from handing it the files (in the shuffled order a
+// list window keeps them) to the first drawing of the dialog: the sort, the
+// model and the list's first page. The goal is 0.3 s.
+//
+// Environment: REALLYDELETE_FILES (default 1,000,000).
+
+#include "app/frmreallydelete.h"
+
+#include <QApplication>
+#include <QListView>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::size_t fileCount()
+{
+    const char* count = std::getenv("REALLYDELETE_FILES");
+    return count ? std::strtoul(count, nullptr, 10) : 1'000'000;
+}
+
+// Paths of the shape a scan lists, a few folders deep, mixed case, shuffled.
+std::vector<ListedFile> markedFiles()
+{
+    std::vector<ListedFile> files(fileCount());
+    std::mt19937 rng(7);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        files[i].path = "/home/ann/" + std::string(i % 3 == 0 ? "Photos" : "photos") + "/" +
+                        std::to_string(2000 + i % 25) + "/album " + std::to_string(i % 997) + "/IMG_" +
+                        std::to_string(rng()) + ".JPG";
+        files[i].identity.inode = i + 1;
+        files[i].identity.size = static_cast<FileSize>(rng() % 5'000'000);
+    }
+    return files;
+}
+
+double bestSeconds = std::numeric_limits<double>::max();
+
+void BM_MillionMarkedFilesFirstLines(benchmark::State& state)
+{
+    const std::vector<ListedFile> files = markedFiles();
+    for (auto _ : state) {
+        const auto began = std::chrono::steady_clock::now();
+        TfrmReallyDelete dialog;
+        dialog.addFiles(files);
+        dialog.show();
+        benchmark::DoNotOptimize(dialog.grab());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        bestSeconds = std::min(bestSeconds, seconds);
+        state.SetIterationTime(seconds);
+        auto* list = dialog.findChild<QListView*>(QStringLiteral("lb1"));
+        state.counters["rows"] = list->model()->rowCount();
+        state.counters["shown"] = list->indexAt(QPoint(2, 2)).isValid() ? 1 : 0;
+    }
+}
+BENCHMARK(BM_MillionMarkedFilesFirstLines)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("first lines of %zu marked files shown in %.3f s at best (goal 0.3 s)\n", fileCount(), bestSeconds);
+    return 0;
+}

@@ -1,0 +1,95 @@
+#include "caselessorder.h"
+
+#include "platform/asciicase.h"
+
+#include <algorithm>
+
+namespace {
+
+// Sixteen folded bytes of one text from some offset on, and the text's place.
+struct Entry {
+    std::uint64_t head = 0, next = 0;
+    std::uint32_t pos = 0;
+};
+
+constexpr std::size_t kStep = 16;
+
+// Eight bytes of the folded text from `from` as one number, zeros past its
+// end, so that a text sorts before its longer continuations (paths hold no
+// NUL).
+std::uint64_t foldedBigEndian(std::string_view text, std::size_t from)
+{
+    std::uint64_t v = 0;
+    for (std::size_t b = from; b < from + 8; ++b)
+        v = v << 8 | (b < text.size() ? static_cast<unsigned char>(upperAscii(text[b])) : 0u);
+    return v;
+}
+
+void takeBytes(Entry& e, std::string_view text, std::size_t offset)
+{
+    e.head = foldedBigEndian(text, offset);
+    e.next = foldedBigEndian(text, offset + 8);
+}
+
+// How many leading bytes all texts share without regard to case.
+std::size_t commonBeginning(const std::vector<std::string_view>& texts)
+{
+    if (texts.empty())
+        return 0;
+    const std::string_view first = texts.front();
+    std::size_t common = first.size();
+    for (const std::string_view t : texts) {
+        std::size_t n = 0;
+        while (n < common && n < t.size() && upperAscii(t[n]) == upperAscii(first[n]))
+            ++n;
+        common = n;
+        if (common == 0)
+            break;
+    }
+    return common;
+}
+
+// Sorts index[lo, hi), whose entries hold their bytes from offset on, then
+// each run of entries with the same sixteen bytes by the next sixteen, until
+// the texts end: there they are equal, and keep the order given.
+void sortFrom(std::vector<Entry>& index, std::size_t lo, std::size_t hi, std::size_t offset,
+              const std::vector<std::string_view>& texts)
+{
+    const auto begin = index.begin();
+    auto sameBytes = [](const Entry& a, const Entry& b) { return a.head == b.head && a.next == b.next; };
+    std::sort(begin + static_cast<std::ptrdiff_t>(lo), begin + static_cast<std::ptrdiff_t>(hi),
+              [](const Entry& a, const Entry& b) { return a.head != b.head ? a.head < b.head : a.next < b.next; });
+    for (std::size_t i = lo; i < hi;) {
+        std::size_t j = i + 1;
+        while (j < hi && sameBytes(index[j], index[i]))
+            ++j;
+        if (j - i > 1) {
+            if (texts[index[i].pos].size() <= offset + kStep) {
+                std::sort(begin + static_cast<std::ptrdiff_t>(i), begin + static_cast<std::ptrdiff_t>(j),
+                          [](const Entry& a, const Entry& b) { return a.pos < b.pos; });
+            } else {
+                for (std::size_t k = i; k < j; ++k)
+                    takeBytes(index[k], texts[index[k].pos], offset + kStep);
+                sortFrom(index, i, j, offset + kStep, texts);
+            }
+        }
+        i = j;
+    }
+}
+
+} // namespace
+
+std::vector<std::uint32_t> OrderWithoutCase(const std::vector<std::string_view>& texts)
+{
+    const std::size_t common = commonBeginning(texts);
+    std::vector<Entry> index(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        index[i].pos = static_cast<std::uint32_t>(i);
+        takeBytes(index[i], texts[i], common);
+    }
+    sortFrom(index, 0, index.size(), common, texts);
+
+    std::vector<std::uint32_t> order(texts.size());
+    std::transform(index.begin(), index.end(), order.begin(), [](const Entry& e) { return e.pos; });
+    return order;
+}

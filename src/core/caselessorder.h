@@ -1,0 +1,14 @@
+#pragma once
+// The order of many texts without regard to case (as lessWithoutCase), for
+// lists of a million paths: equal texts keep the order given. The texts are
+// sorted by index on sixteen folded bytes each, taken after the beginning all
+// of them share (the scanned folder, say); only runs that agree on those are
+// sorted again on the next sixteen, so comparisons never go back to the
+// texts themselves.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// The positions of texts in sorted order: result[0] is the first.
+std::vector<std::uint32_t> OrderWithoutCase(const std::vector<std::string_view>& texts);
