@@ -6,13 +6,13 @@
 #include "duplicates/frmdupcompare.h"
 #include "inspect/frmfinddlg.h"
 #include "statistics/frmstatistics.h"
+#include "widgets/guardedapplication.h"
 
-#include <QApplication>
 #include <QIcon>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     SetApplicationIdentity();
 
     TfrmMain frmMain;

@@ -5,7 +5,6 @@
 #include "browselisting.h"
 #include "browsepaths.h"
 
-#include "platform/profilefile.h"
 #include "widgets/cellstyle.h"
 #include "widgets/messages.h"
 #include "widgets/stringgrid.h"
@@ -310,11 +309,7 @@ void TfrmBrowse::reject()
 
 void TfrmBrowse::done(int result)
 {
-    try {
-        TWinPlace::browser().save(this);
-    } catch (const ProfileWriteError& e) {
-        ShowErrorBox(e.what());
-    }
+    TWinPlace::browser().saveShowingErrors(this);
     QDialog::done(result);
 }
 

@@ -5,11 +5,9 @@
 #include "frmtempfiles.h"
 
 #include "core/settingsfile.h"
-#include "platform/profilefile.h"
 #include "widgets/buttonrow.h"
 #include "widgets/drivechecklist.h"
 #include "widgets/filetypelist.h"
-#include "widgets/messages.h"
 #include "widgets/scanpump.h"
 #include "widgets/stringgrid.h"
 #include "widgets/uiscale.h"
@@ -323,10 +321,6 @@ void TfrmClean::reject()
 
 void TfrmClean::done(int result)
 {
-    try {
-        TWinPlace::quickClean().save(this);
-    } catch (const ProfileWriteError& e) {
-        ShowErrorBox(e.what());
-    }
+    TWinPlace::quickClean().saveShowingErrors(this);
     QDialog::done(result);
 }

@@ -8,7 +8,6 @@
 
 #include "core/filehelpers.h"
 #include "platform/clock.h"
-#include "platform/profilefile.h"
 #include "platform/regional.h"
 #include "widgets/buttonrow.h"
 #include "widgets/drivechecklist.h"
@@ -515,10 +514,6 @@ void TfrmMods::reject()
 
 void TfrmMods::done(int result)
 {
-    try {
-        TWinPlace::dateRange().save(this);
-    } catch (const ProfileWriteError& e) {
-        ShowErrorBox(e.what());
-    }
+    TWinPlace::dateRange().saveShowingErrors(this);
     QDialog::done(result);
 }

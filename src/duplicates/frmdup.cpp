@@ -7,9 +7,7 @@
 
 #include "core/duplicatemode.h"
 #include "core/filehelpers.h"
-#include "platform/profilefile.h"
 #include "widgets/drivechecklist.h"
-#include "widgets/messages.h"
 #include "widgets/stringgrid.h"
 #include "widgets/typedcombo.h"
 #include "widgets/uiscale.h"
@@ -408,10 +406,6 @@ void TfrmDup::reject()
 void TfrmDup::done(int result)
 {
     releaseComparison();
-    try {
-        placement().save(this);
-    } catch (const ProfileWriteError& e) {
-        ShowErrorBox(e.what());
-    }
+    placement().saveShowingErrors(this);
     QDialog::done(result);
 }

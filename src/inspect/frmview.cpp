@@ -4,7 +4,6 @@
 
 #include "core/extractstrings.h"
 #include "core/texthelpers.h"
-#include "platform/profilefile.h"
 #include "widgets/dialogs.h"
 #include "widgets/fileviewer.h"
 #include "widgets/messages.h"
@@ -303,11 +302,7 @@ void TfrmView::done(int result)
 void TfrmView::FormDestroy()
 {
     setAcceptDrops(false);
-    try {
-        TWinPlace::viewer().save(this);
-    } catch (const ProfileWriteError& e) {
-        ShowErrorBox(e.what());
-    }
+    TWinPlace::viewer().saveShowingErrors(this);
 }
 
 void TfrmView::Viewer1ShowStatus()

@@ -1,5 +1,6 @@
 #include "profilefile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -235,11 +236,21 @@ void setValue(std::string& content, std::string_view section, std::string_view k
     }
 }
 
-void checkNames(std::string_view section, const ProfileFile::Entries& entries)
+// A section name as the file holds it: a line break would end the header,
+// so CR and LF are stored as "?" (a program folder may hold one, and its
+// path names the section of its windows' places). Reading and writing both
+// go through here, so the name finds its section again.
+std::string sectionAsStored(std::string_view section)
+{
+    std::string name(section);
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, '?');
+    return name;
+}
+
+void checkNames(const ProfileFile::Entries& entries)
 {
     constexpr std::string_view lineBreaks = "\r\n";
-    if (section.find_first_of(lineBreaks) != std::string_view::npos)
-        throw ProfileValueError("A settings section name cannot hold a line break");
     for (const auto& [key, value] : entries) {
         const std::string_view name = trim(key);
         if (name.empty() || name.front() == '[' || key.find_first_of("\r\n=") != std::string::npos)
@@ -394,7 +405,7 @@ std::optional<std::string> ProfileFile::find(std::string_view section, std::stri
     const ProfileLock lock(path_, ProfileLock::Kind::Shared);
     const std::string content = readForLookup(path_);
     const std::vector<Line> lines = splitLines(content);
-    const std::optional<SectionSpan> span = findSection(lines, section);
+    const std::optional<SectionSpan> span = findSection(lines, sectionAsStored(section));
     if (!span)
         return std::nullopt;
     const Line* line = findKey(lines, *span, key);
@@ -426,7 +437,7 @@ ProfileFile::Entries ProfileFile::readSection(std::string_view section) const
     const ProfileLock lock(path_, ProfileLock::Kind::Shared);
     const std::string content = readForLookup(path_);
     const std::vector<Line> lines = splitLines(content);
-    const std::optional<SectionSpan> span = findSection(lines, section);
+    const std::optional<SectionSpan> span = findSection(lines, sectionAsStored(section));
     Entries entries;
     if (!span)
         return entries;
@@ -455,7 +466,8 @@ void ProfileFile::writeInteger(std::string_view section, std::string_view key, s
 
 void ProfileFile::writeStrings(std::string_view section, const Entries& entries)
 {
-    checkNames(section, entries);
+    checkNames(entries);
+    const std::string stored = sectionAsStored(section);
     const ProfileLock lock(path_);
     const std::string target = writeTarget(path_);
     if (target.empty())
@@ -468,7 +480,7 @@ void ProfileFile::writeStrings(std::string_view section, const Entries& entries)
     if (read == ReadResult::Failed)
         throw ProfileWriteError(path_);
     for (const auto& [key, value] : entries)
-        setValue(content, section, key, value);
+        setValue(content, stored, key, value);
     if (!replaceFile(target, content, read == ReadResult::Ok ? &st : nullptr))
         throw ProfileWriteError(path_);
 }

@@ -40,10 +40,11 @@ public:
     explicit ProfileWriteError(const std::string& path);
 };
 
-// A section, key or value that the file format cannot hold: a line break in
-// any of them (it would start a new key or section), or a key that is empty,
-// holds "=" or begins with "[" (it would read back as something else).
-// Nothing is written.
+// A key or value that the file format cannot hold: a line break in either
+// (it would start a new key or section), or a key that is empty, holds "="
+// or begins with "[" (it would read back as something else). Nothing is
+// written. (A section name with a line break is stored with "?" in its
+// place, and found again under the name given.)
 class ProfileValueError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;

@@ -2,6 +2,7 @@
 
 #include "core/settingsfile.h"
 #include "core/winplacement.h"
+#include "messages.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -49,17 +50,46 @@ bool TWinPlace::hasEntry(const QWidget* window) const
     return WindowPlacementRecord::read(fileName_, section_, identifierOf(window)).has_value();
 }
 
+namespace {
+
+// How much of a window's title area must lie on one screen for the window to
+// be put back there: enough to see it and drag it with the mouse.
+constexpr int kTitleWidthSeen = 100;
+constexpr int kTitleHeightSeen = 50;
+
+// Whether the top band of the window (where its title is) shows at least
+// 100 by 50 pixels on the available area of some screen; a window narrower
+// than 100 pixels needs its whole width there.
+bool titleOnAScreen(const QRect& normal)
+{
+    const QRect title(normal.left(), normal.top(), normal.width(), kTitleHeightSeen);
+    const int widthNeeded = std::min(kTitleWidthSeen, normal.width());
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
+        const QRect seen = title.intersected(screen->availableGeometry());
+        return seen.width() >= widthNeeded && seen.height() >= kTitleHeightSeen;
+    });
+}
+
+// Right and bottom lie just outside the window; a negative height from a
+// damaged record becomes none, and the window's minimum size takes over.
+QRect normalRect(const WindowPlacementRecord& record)
+{
+    return {record.left, record.top, record.right - record.left, std::max(0, record.bottom - record.top)};
+}
+
+} // namespace
+
 bool TWinPlace::restore(QWidget* window) const
 {
     const auto record = WindowPlacementRecord::read(fileName_, section_, identifierOf(window));
-    if (!record || !record->hasNormalRect()) {
+    // A place on a monitor that is gone, or from a damaged file, would open
+    // the window where nobody can see it (a modal one blocks the launcher).
+    if (!record || !record->hasNormalRect() || !titleOnAScreen(normalRect(*record))) {
         centre(window);
         return false;
     }
-    // Right and bottom lie just outside the window; a negative height from a
-    // damaged record becomes none, and the window's minimum size takes over.
-    window->setGeometry(record->left, record->top, record->right - record->left,
-                        std::max(0, record->bottom - record->top));
+    window->setGeometry(normalRect(*record));
     Qt::WindowStates state = window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (record->showCmd == WindowPlacementRecord::showMaximized)
         state |= Qt::WindowMaximized;
@@ -80,6 +110,15 @@ void TWinPlace::save(const QWidget* window) const
     record.right = normal.x() + normal.width();
     record.bottom = normal.y() + normal.height();
     record.write(fileName_, section_, identifierOf(window));
+}
+
+void TWinPlace::saveShowingErrors(const QWidget* window) const
+{
+    try {
+        save(window);
+    } catch (const std::exception& e) {
+        ShowErrorBox(e.what());
+    }
 }
 
 void TWinPlace::centre(QWidget* window)

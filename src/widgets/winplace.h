@@ -27,11 +27,15 @@ public:
     // Puts the window at its remembered place, maximised when it was
     // maximised (a window left minimised comes back normal: a dialog that
     // opens minimised looks like one that never opened). A window with no
-    // usable record is centred on its screen instead. Returns whether the
-    // record was applied.
+    // usable record, or whose title area would not show at least 100 by 50
+    // pixels on some screen (a monitor that is gone, a damaged file), is
+    // centred on its screen instead. Returns whether the record was applied.
     bool restore(QWidget* window) const;
     // Records the window's normal rectangle and show state.
     void save(const QWidget* window) const;
+    // save() for a window that records its place as it closes: an error is
+    // shown in the standard error box, never thrown out of the event.
+    void saveShowingErrors(const QWidget* window) const;
 
     static void centre(QWidget* window);
 

@@ -196,8 +196,7 @@ TEST(ProfileFile, RefusesWhatWouldReadBackAsOtherKeys)
     const std::string before = "[A]\nk=1\n";
     ProfileFile file(dir.write("s.ini", before));
     const RefusedCase cases[] = {
-        {"A", "k", "1\nInjected=1"}, {"A", "k", "1\r"},  {"A\n[B", "k", "v"},
-        {"A", "k=x", "v"},           {"A", "", "v"},     {"A", "  ", "v"},
+        {"A", "k", "1\nInjected=1"}, {"A", "k", "1\r"},  {"A", "k=x", "v"}, {"A", "", "v"}, {"A", "  ", "v"},
         {"A", "[B]", "v"},           {"A", "a\rb", "v"},
     };
     for (const auto& c : cases) {
@@ -207,6 +206,22 @@ TEST(ProfileFile, RefusesWhatWouldReadBackAsOtherKeys)
         EXPECT_THROW(file.writeStrings(c.section, {{"ok", "1"}, {c.key, c.value}}), ProfileValueError);
         EXPECT_EQ(slurp(file.path()), before);
     }
+}
+
+// A program folder may hold a line break, and its path names a section: the
+// header holds "?" for each CR or LF, so it stays one line, and the same name
+// finds it again.
+TEST(ProfileFile, SectionNamesWithLineBreaksAreStoredWithQuestionMarks)
+{
+    TempDir dir;
+    ProfileFile file(dir.write("s.ini", "[A]\nk=1\n"));
+    const std::string section = "/opt/two\nlines\r\n[B]/kelvane";
+    file.writeString(section, "frmView", "0 1");
+    EXPECT_EQ(slurp(file.path()), "[A]\nk=1\n\n[/opt/two?lines??[B]/kelvane]\nfrmView=0 1\n");
+    EXPECT_EQ(file.readString(section, "frmView", ""), "0 1");
+    EXPECT_EQ(file.readSection(section), (ProfileFile::Entries{{"frmView", "0 1"}}));
+    EXPECT_EQ(file.readString("B", "frmView", "none"), "none");
+    EXPECT_EQ(file.readString("A", "k", ""), "1");
 }
 
 TEST(ProfileFile, FailedWriteSaysWhereAndLeavesTheFileWhole)

@@ -4,9 +4,9 @@
 #include "support/tempdir.h"
 
 #include "platform/regional.h"
+#include "widgets/guardedapplication.h"
 #include "widgets/scriptedui.h"
 
-#include <QApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (h + "/.local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (h + "/.cache").c_str(), 1);
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     RegionalSettings::setCurrent(RegionalSettings::unitedStates());
     // Boxes and dialogs answer from the tests' scripts; none can block a run.
     ScriptedUi::setEnabled(true);

@@ -3,9 +3,11 @@
 #include "core/settingsfile.h"
 #include "platform/profilefile.h"
 #include "support/tempdir.h"
+#include "widgets/messageservice.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <cstdlib>
@@ -45,6 +47,13 @@ struct RestoreCase {
     bool maximised;
 };
 
+// A record of the normal rectangle at x, y, w by h.
+std::string placedAt(int x, int y, int w, int h)
+{
+    return "0 1 -1 -1 -1 -1 " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + w) + " " +
+           std::to_string(y + h) + " ";
+}
+
 TEST_F(WinPlaceTest, RestoreAppliesARecordWithWidthElseCentres)
 {
     const RestoreCase cases[] = {
@@ -75,6 +84,61 @@ TEST_F(WinPlaceTest, RestoreAppliesARecordWithWidthElseCentres)
         EXPECT_EQ(w.isMaximized(), c.maximised);
         EXPECT_FALSE(w.isMinimized());
     }
+}
+
+// A window comes back where it was only when at least 100 by 50 pixels of its
+// title area show on a screen; elsewhere (a monitor that is gone, a damaged
+// file) it is centred, never opened where nobody can see it.
+TEST_F(WinPlaceTest, APlaceOffTheScreensIsNotRestored)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int w = 500, h = 300;
+    struct Case {
+        const char* what;
+        int x, y;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"inside", screen.left() + 10, screen.top() + 10, true},
+        {"another monitor to the right", screen.right() + 200, screen.top() + 10, false},
+        {"far away, as a damaged file says", -32000, -32000, false},
+        {"100 pixels of the title at the left edge", screen.left() - w + 100, screen.top() + 10, true},
+        {"99 pixels at the left edge", screen.left() - w + 99, screen.top() + 10, false},
+        {"100 pixels at the right edge", screen.right() + 1 - 100, screen.top() + 10, true},
+        {"title above the screen", screen.left() + 10, screen.top() - 1, false},
+        {"title's 50 pixels at the bottom edge", screen.left() + 10, screen.bottom() + 1 - 50, true},
+        {"49 pixels at the bottom edge", screen.left() + 10, screen.bottom() + 1 - 49, false},
+    };
+    const TWinPlace place(kSettingsFileName, "frmDups", "frmMods");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileFile(settingsFilePath()).writeString("frmDups", "frmMods", placedAt(c.x, c.y, w, h));
+        QWidget window;
+        window.resize(200, 100);
+        EXPECT_EQ(place.restore(&window), c.applied);
+        if (c.applied) {
+            EXPECT_EQ(window.geometry(), QRect(c.x, c.y, w, h));
+        } else {
+            EXPECT_EQ(window.size(), QSize(200, 100));
+            expectCentred(window);
+        }
+    }
+}
+
+// A program folder may hold a line break; its path names the section of the
+// windows' places. The place is kept and found again, and a write the system
+// refuses is shown in the error box rather than thrown out of the window.
+TEST_F(WinPlaceTest, APlaceUnderASectionWithALineBreakIsKept)
+{
+    const TWinPlace place(kSettingsFileName, "/opt/two\nlines/kelvane", "frmView");
+    QWidget w;
+    w.setGeometry(30, 40, 300, 200);
+    EXPECT_NO_THROW(place.save(&w));
+    EXPECT_EQ(ProfileFile(settingsFilePath()).readString("/opt/two?lines/kelvane", "frmView", ""),
+              "0 1 -1 -1 -1 -1 30 40 330 240");
+    QWidget again;
+    ASSERT_TRUE(place.restore(&again));
+    EXPECT_EQ(again.geometry(), QRect(30, 40, 300, 200));
 }
 
 TEST_F(WinPlaceTest, SavedPlaceComesBack)
@@ -131,17 +195,24 @@ TEST_F(WinPlaceTest, ToolWindowsKeepTheirPlacesWhereTheTableSays)
     }
 }
 
-TEST_F(WinPlaceTest, SaveThatCannotWriteThrowsForTheCaller)
+TEST_F(WinPlaceTest, SaveThatCannotWriteThrowsForTheCallerOrShowsTheBox)
 {
     dir_.write("plain", "a file, not a folder");
     setenv("XDG_CONFIG_HOME", (dir_ / "plain").c_str(), 1);
+    const std::string message = "Unable to write to " + dir_ / "plain/kelvane/kelvane.ini";
     QWidget w;
     try {
         TWinPlace::viewer().save(&w);
         ADD_FAILURE() << "no error";
     } catch (const ProfileWriteError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir_ / "plain/kelvane/kelvane.ini");
+        EXPECT_EQ(std::string(e.what()), message);
     }
+    MessageService::reset();
+    EXPECT_NO_THROW(TWinPlace::viewer().saveShowingErrors(&w));
+    ASSERT_EQ(MessageService::shown().size(), 1u);
+    EXPECT_EQ(MessageService::shown()[0].kind, BoxKind::Error);
+    EXPECT_EQ(MessageService::shown()[0].text, message);
+    MessageService::reset();
 }
 
 } // namespace
