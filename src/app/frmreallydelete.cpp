@@ -11,6 +11,7 @@
 #include "widgets/winplace.h"
 
 #include <QAbstractListModel>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -36,7 +37,9 @@ constexpr std::size_t kChangedNamed = 50;
 } // namespace
 
 // lb1's rows: the dialog's files, drawn on demand, so that a million marked
-// files show at once.
+// files show at once. The list measures one row for all (uniform sizes), so
+// every row claims the width of the longest path: the list then scrolls
+// sideways to the end of every name.
 class TfrmReallyDelete::ListModel : public QAbstractListModel {
 public:
     ListModel(const std::vector<ListedFile>& files, QObject* parent) : QAbstractListModel(parent), files_(files) {}
@@ -46,19 +49,31 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role != Qt::DisplayRole || index.row() < 0 || static_cast<std::size_t>(index.row()) >= files_.size())
+        if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= files_.size())
             return {};
-        return toQt(OneLineText(files_[static_cast<std::size_t>(index.row())].path));
+        if (role == Qt::DisplayRole)
+            return toQt(OneLineText(files_[static_cast<std::size_t>(index.row())].path));
+        if (role == Qt::SizeHintRole)
+            return rowSize_;
+        return {};
     }
-    void reset(const std::function<void()>& change)
+    // Applies the change to the files and measures the longest name in the
+    // list's font.
+    void reset(const std::function<void()>& change, const QFontMetrics& metrics)
     {
         beginResetModel();
         change();
+        const auto longest =
+            std::max_element(files_.begin(), files_.end(),
+                             [](const ListedFile& a, const ListedFile& b) { return a.path.size() < b.path.size(); });
+        const int width = longest == files_.end() ? 0 : metrics.horizontalAdvance(toQt(OneLineText(longest->path)));
+        rowSize_ = QSize(width + 2 * metrics.averageCharWidth(), metrics.height() + 2);
         endResetModel();
     }
 
 private:
     const std::vector<ListedFile>& files_;
+    QSize rowSize_;
 };
 
 TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
@@ -139,17 +154,19 @@ void TfrmReallyDelete::addFiles(const std::vector<ListedFile>& files)
     for (const ListedFile& f : files)
         paths.push_back(f.path);
     const std::vector<std::uint32_t> order = OrderWithoutCase(paths);
-    model_->reset([&] {
-        std::vector<ListedFile> sorted;
-        sorted.reserve(order.size());
-        for (const std::uint32_t i : order) {
-            if (i < files_.size())
-                sorted.push_back(std::move(files_[i]));
-            else
-                sorted.push_back(files[i - files_.size()]);
-        }
-        files_ = std::move(sorted);
-    });
+    model_->reset(
+        [&] {
+            std::vector<ListedFile> sorted;
+            sorted.reserve(order.size());
+            for (const std::uint32_t i : order) {
+                if (i < files_.size())
+                    sorted.push_back(std::move(files_[i]));
+                else
+                    sorted.push_back(files[i - files_.size()]);
+            }
+            files_ = std::move(sorted);
+        },
+        lb1->fontMetrics());
 }
 
 void TfrmReallyDelete::showEvent(QShowEvent* event)
@@ -242,7 +259,7 @@ void TfrmReallyDelete::btRecycleClick()
 
 void TfrmReallyDelete::finish()
 {
-    model_->reset([&] { files_.clear(); });
+    model_->reset([&] { files_.clear(); }, lb1->fontMetrics());
     UpdateHeaders();
     accept();
 }
