@@ -33,9 +33,16 @@ std::vector<ListedFile> markedFiles()
     std::vector<ListedFile> files(fileCount());
     std::mt19937 rng(7);
     for (std::size_t i = 0; i < files.size(); ++i) {
-        files[i].path = "/home/ann/" + std::string(i % 3 == 0 ? "Photos" : "photos") + "/" +
-                        std::to_string(2000 + i % 25) + "/album " + std::to_string(i % 997) + "/IMG_" +
-                        std::to_string(rng()) + ".JPG";
+        std::string& path = files[i].path;
+        path = "/home/ann/";
+        path += i % 3 == 0 ? "Photos" : "photos";
+        path += '/';
+        path += std::to_string(2000 + i % 25);
+        path += "/album ";
+        path += std::to_string(i % 997);
+        path += "/IMG_";
+        path += std::to_string(rng());
+        path += ".JPG";
         files[i].identity.inode = i + 1;
         files[i].identity.size = static_cast<FileSize>(rng() % 5'000'000);
     }
