@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program's sources (src/) in a separate tree with clang-tidy run
-# on every file, warnings as errors (the checks are in .clang-tidy).  Fails,
-# naming the file, line and check, on the first finding.  ./test.sh stays
+# on every file, warnings as errors (the checks are in .clang-tidy).  Fails
+# naming the file, line and check of every finding.  ./test.sh stays
 # fast because it never runs this; CI runs it after the tests.
 #   scripts/lint.sh            # lint what changed since the last run
 #   scripts/lint.sh --fresh    # lint everything again
@@ -12,6 +12,10 @@ cd "$(dirname "$0")/.."
 dir=build-lint
 [ "${1:-}" = "--fresh" ] && rm -rf "$dir"
 start=$SECONDS
+mkdir -p "$dir"
+# Code that moc writes is not ours to fix: files under the lint tree get a
+# check that such code never trips instead of the project's set.
+printf '%s\n' "Checks: '-*,modernize-use-nullptr'" >"$dir/.clang-tidy"
 cmake -S . -B "$dir" -G Ninja -DKELVANE_BUILD_TESTS=OFF -DKELVANE_BUILD_BENCH=OFF \
   -DCMAKE_CXX_CLANG_TIDY=clang-tidy >/dev/null
 cmake --build "$dir" -- -k 0
