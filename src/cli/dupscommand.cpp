@@ -17,11 +17,13 @@ namespace {
 int runDups(const std::vector<std::string>& args);
 int runHogs(const std::vector<std::string>& args);
 
-const CliCommand dupsCommand("dups",
-                             "[--match N] [--larger|--smaller|--between] [--size N] [--size2 N] "
-                             "[--unit bytes|KB] [--pattern P] FOLDER...",
-                             "List duplicate files (match criterion 0 to 6) as the duplicate files window does.",
-                             runDups);
+const CliCommand
+    dupsCommand("dups",
+                "[--match N] [--larger|--smaller|--between] [--size N] [--size2 N] "
+                "[--unit bytes|KB] [--pattern P] FOLDER...",
+                "List duplicate files as the duplicate files window does: match criterion 0 to 6 on names, sizes, "
+                "dates and types, 7 on the same contents.",
+                runDups);
 const CliCommand hogsCommand("hogs",
                              "[--larger|--smaller|--between] [--size N] [--size2 N] [--unit bytes|KB] "
                              "[--pattern P] FOLDER...",
@@ -64,9 +66,9 @@ int runScan(const CliCommand& command, bool duplicateMode, const std::vector<std
             return cliUsageError(command, a + " needs a value");
         const std::string& value = args[++i];
         if (a == "--match" && duplicateMode) {
-            const auto n = parseNumber(value, kMatchCriteria - 1);
+            const auto n = parseNumber(value, kAllCriteria - 1);
             if (!n)
-                return cliUsageError(command, "--match takes 0 to 6");
+                return cliUsageError(command, "--match takes 0 to 7");
             options.matchCriterion = *n;
         } else if (a == "--size" || a == "--size2") {
             const auto n = parseNumber(value, kMaxNumber);

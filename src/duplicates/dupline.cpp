@@ -20,7 +20,7 @@ const Layout& layoutOf(int criterion)
 {
     if (criterion <= 2)
         return kLayoutA;
-    return criterion <= 5 ? kLayoutB : kLayoutC;
+    return criterion <= 5 || criterion == kContentCriterion ? kLayoutB : kLayoutC;
 }
 
 // Key fields of each criterion, numbered from 1 as in the line.
@@ -28,7 +28,7 @@ struct KeyFields {
     std::array<int, 4> fields;
     int count;
 };
-constexpr std::array<KeyFields, kMatchCriteria> kKeys{{
+constexpr std::array<KeyFields, kAllCriteria> kKeys{{
     {{1}, 1},          // Filename only
     {{1, 2}, 2},       // Filename and size
     {{1, 2, 3, 4}, 4}, // Filename, size and modify date/time
@@ -36,6 +36,7 @@ constexpr std::array<KeyFields, kMatchCriteria> kKeys{{
     {{1, 3, 4}, 3},    // Size and modify date/time
     {{1, 7}, 2},       // Size and type
     {{1, 2, 3}, 3},    // Type and modify date/time
+    {{1}, 1},          // Same contents: equal sizes first
 }};
 
 std::string_view textOf(const FileTexts& f, DupColumn c)
@@ -104,7 +105,7 @@ void formatHogLine(std::string& out, const FileTexts& file)
 
 MatchKey stripPath(std::string_view line, int criterion)
 {
-    const KeyFields& k = kKeys[static_cast<size_t>(std::clamp(criterion, 0, kMatchCriteria - 1))];
+    const KeyFields& k = kKeys[static_cast<size_t>(std::clamp(criterion, 0, kAllCriteria - 1))];
     // Only as far as the last key field: the key is taken once per found file.
     std::array<std::string_view, kDupColumns> fields;
     splitFields(line, fields,

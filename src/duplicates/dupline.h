@@ -15,14 +15,18 @@ inline constexpr char kFieldSep = '\0';
 enum class DupColumn { Name, Size, Date, Time, Access, Folder, Type };
 inline constexpr int kDupColumns = 7;
 inline constexpr int kHogColumns = 6;
+// The seven criteria that match on names, sizes, dates and types (0 to 6),
+// then "Same contents" (7), which matches files byte for byte.
 inline constexpr int kMatchCriteria = 7;
+inline constexpr int kContentCriterion = kMatchCriteria;
+inline constexpr int kAllCriteria = kMatchCriteria + 1;
 
 // The texts of one found file.
 struct FileTexts {
     std::string_view name, size, date, time, access, folder, type;
 };
 
-// Appends the duplicate-mode line of the criterion (0 to 6) to out.
+// Appends the duplicate-mode line of the criterion (0 to 7) to out.
 void formatDupLine(std::string& out, const FileTexts& file, int criterion);
 // Appends the hog line: size, date, time, access, path, type.
 void formatHogLine(std::string& out, const FileTexts& file);

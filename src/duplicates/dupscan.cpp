@@ -1,5 +1,7 @@
 #include "dupscan.h"
 
+#include "contentmatch.h"
+
 #include "core/filehelpers.h"
 #include "core/folderwalk.h"
 #include "core/gridmodel.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <thread>
 
 namespace {
 
@@ -133,7 +136,9 @@ void DupScan::finish()
     for (size_t i = 0; i < before.size() && i < sorted.size(); ++i)
         sorted[i] = seen_[before[i]];
     seen_.swap(sorted);
-    if (options_.duplicateMode) {
+    if (options_.duplicateMode && options_.matchCriterion == kContentCriterion) {
+        addContentGroups(before);
+    } else if (options_.duplicateMode) {
         addDups();
     } else {
         lbFiles_.resize(lbList_.size());
@@ -168,6 +173,81 @@ void DupScan::addDups()
         i0 = i;
         k0 = k;
     }
+}
+
+// The runs of lines of one size are the candidates: the sorted lines start
+// with the size text, so equal sizes stand together.
+void DupScan::addContentGroups(const std::vector<std::uint32_t>& walkOrder)
+{
+    lbFiles_.clear();
+    contentGroups_.clear();
+    if (scanAborted_)
+        return;
+    std::vector<ContentCandidate> candidates;
+    std::vector<std::uint32_t> lineOf; // by candidate
+    std::array<std::string_view, 7> cells;
+    const auto addCandidate = [&](size_t i) {
+        gridCells(lbList_.line(i), true, kContentCriterion, cells);
+        candidates.push_back({JoinPath(cells[static_cast<size_t>(DupColumn::Folder)],
+                                       cells[static_cast<size_t>(DupColumn::Name)]),
+                              identity(static_cast<std::uint32_t>(i) + 1), walkOrder[i]});
+        lineOf.push_back(static_cast<std::uint32_t>(i));
+    };
+    const size_t n = lbList_.size();
+    for (size_t i0 = 0; i0 < n;) {
+        size_t i = i0 + 1;
+        while (i < n && seen_[i].size == seen_[i0].size)
+            ++i;
+        if (i - i0 >= 2 && seen_[i0].size > 0)
+            for (size_t k = i0; k < i; ++k)
+                addCandidate(k);
+        i0 = i;
+    }
+
+    ContentMatch match(std::move(candidates));
+    match.setThreads(std::thread::hardware_concurrency());
+    content_ = &match;
+    const bool done = match.run([&] {
+        pump();
+        if (scanAborted_)
+            match.abort();
+    });
+    content_ = nullptr;
+    if (!done) {
+        scanAborted_ = true;
+        return;
+    }
+    contentGroups_.assign(n, 0);
+    std::uint32_t number = 0;
+    for (const std::vector<std::uint32_t>& group : match.groups()) {
+        ++number;
+        for (const std::uint32_t c : group) {
+            lbFiles_.push_back(lineOf[c]);
+            contentGroups_[lineOf[c]] = number;
+        }
+    }
+}
+
+FileSize DupScan::contentBytesDone() const
+{
+    return content_ ? content_->bytesDone() : 0;
+}
+
+FileSize DupScan::contentBytesTotal() const
+{
+    return content_ ? content_->bytesTotal() : 0;
+}
+
+std::string DupScan::contentProgressText() const
+{
+    constexpr FileSize kMB = 1024 * 1024;
+    return "Comparing contents: " + FormatThousands(contentBytesDone() / kMB) + " of " +
+           FormatThousands(contentBytesTotal() / kMB) + " MB";
+}
+
+std::uint32_t DupScan::contentGroup(std::uint32_t tag) const
+{
+    return tag == 0 || tag > contentGroups_.size() ? 0 : contentGroups_[tag - 1];
 }
 
 FileIdentity DupScan::identity(std::uint32_t tag) const

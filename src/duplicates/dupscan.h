@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+class ContentMatch;
 class GridModel;
 
 enum class SizeCondition { LargerOrEqual, SmallerOrEqual, Between };
@@ -32,7 +33,7 @@ struct DupScanOptions {
     static constexpr size_t kDefaultCapacity = 20'000'000;
 
     bool duplicateMode = true;
-    int matchCriterion = 0; // 0 to 6, duplicate mode only
+    int matchCriterion = 0; // 0 to 7 (kContentCriterion), duplicate mode only
     SizeCondition condition = SizeCondition::LargerOrEqual;
     FileSize lowBound = FileSize{250} * 1024;
     FileSize highBound = FileSize{250} * 1024;
@@ -67,8 +68,20 @@ public:
     // folders that cannot be opened. False when the root itself cannot be
     // opened. Returns at once after an abort.
     bool scanRoot(const std::string& root);
-    // Sorts the found lines and builds the results.
+    // Sorts the found lines and builds the results. Under "Same contents"
+    // this compares the files' contents, calling the pump callback as the
+    // walk does; an abort then, or during the walk, lists nothing.
     void finish();
+    // While finish() compares contents (the pump callback may ask): whether
+    // it does, and how many of how many bytes it is through.
+    bool comparingContents() const { return content_ != nullptr; }
+    FileSize contentBytesDone() const;
+    FileSize contentBytesTotal() const;
+    // "Comparing contents: X of Y MB".
+    std::string contentProgressText() const;
+    // Under "Same contents", the group of a grid row's tag (0: none); rows
+    // of one group have the same number.
+    std::uint32_t contentGroup(std::uint32_t tag) const;
 
     void abortScan() { scanAborted_ = true; }
     bool scanAborted() const { return scanAborted_; }
@@ -112,6 +125,7 @@ private:
     const std::string& typeOf(std::string_view name);
     void pump();
     void addDups();
+    void addContentGroups(const std::vector<std::uint32_t>& walkOrder);
 
     DupScanOptions options_;
     NamePattern pattern_;
@@ -134,6 +148,9 @@ private:
     };
     std::vector<Seen> seen_;
     std::vector<dev_t> devices_;
+
+    const ContentMatch* content_ = nullptr;   // while finish() compares contents
+    std::vector<std::uint32_t> contentGroups_; // by line, "Same contents" only
 
     LineStore lbList_;
     std::vector<std::uint32_t> lbFiles_; // indexes into lbList_ (once sorted)

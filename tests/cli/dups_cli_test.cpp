@@ -65,6 +65,28 @@ TEST(DupsCli, PrintsTheGridRowsAndTheStatus)
     EXPECT_EQ(bySize.err, "3 duplicates found\n");
 }
 
+// "Same contents": two copies under other names group, a file of the same
+// size with other bytes stays out, and a file with two names is listed by the
+// name the walk met first (subfolders come before a folder's own files).
+TEST(DupsCli, MatchSevenGroupsEqualContents)
+{
+    TempDir dir;
+    dir.write("a/report.txt", std::string(3000, 'r'));
+    dir.write("b/copy of report.txt", std::string(3000, 'r'));
+    dir.write("b/other.txt", std::string(2999, 'r') + "x");
+    dir.mkdir("a/sub");
+    ASSERT_EQ(::link((dir / "a/report.txt").c_str(), (dir / "a/sub/z-link.txt").c_str()), 0);
+    for (const char* f : {"a/report.txt", "b/copy of report.txt", "b/other.txt"})
+        dir.setTimes(f, kJan2, kJan2 + 86400);
+    const std::string txt = FileTypeDescription(".txt");
+
+    const CliRun r = cli({"dups", "--match", "7", "--size", "0", "--unit", "bytes", dir.path()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "copy of report.txt\t3,000\t1/2/20\t3:04:04 AM\t1/3/20\t" + dir / "b" + "\t" + txt + "\n" +
+                         "z-link.txt\t3,000\t1/2/20\t3:04:04 AM\t1/3/20\t" + dir / "a/sub" + "\t" + txt + "\n");
+    EXPECT_EQ(r.err, "2 duplicates found\n");
+}
+
 TEST(DupsCli, HogsComeLargestFirst)
 {
     TempDir dir;
@@ -98,7 +120,7 @@ TEST(DupsCli, RejectsWhatTheWindowRejects)
     EXPECT_EQ(range.out, "");
 
     const std::vector<std::vector<std::string>> bad{
-        {"dups", "--match", "7", dir.path()},
+        {"dups", "--match", "8", dir.path()},
         {"dups", "--size", "10001", dir.path()},
         {"dups", "--size", "-1", dir.path()},
         {"dups", "--size", "12x", dir.path()},

@@ -1,0 +1,432 @@
+#include "contentmatch.h"
+
+#include "platform/contentfile.h"
+
+#include <xxhash.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+// Whole files are read in blocks this large: few system calls, and an
+// abort is seen after at most one block.
+constexpr size_t kReadBlock = 1 << 20;
+// Files of one size stay open from stage to stage while there are no more
+// of them than this; beyond it each stage opens them again, so that a
+// thousand copies of one file do not run out of descriptors.
+constexpr size_t kKeepOpen = 64;
+constexpr auto kPumpInterval = std::chrono::milliseconds(15);
+
+class Xxh3Digest : public ContentDigest {
+public:
+    Xxh3Digest() : state_(XXH3_createState()) { XXH3_128bits_reset(state_); }
+    ~Xxh3Digest() override { XXH3_freeState(state_); }
+    Xxh3Digest(const Xxh3Digest&) = delete;
+    Xxh3Digest& operator=(const Xxh3Digest&) = delete;
+
+    void add(const char* data, size_t n) override { XXH3_128bits_update(state_, data, n); }
+    ContentHash result() override
+    {
+        const XXH128_hash_t h = XXH3_128bits_digest(state_);
+        return {h.low64, h.high64};
+    }
+
+private:
+    XXH3_state_t* state_;
+};
+
+} // namespace
+
+std::unique_ptr<ContentDigest> makeXxh3Digest()
+{
+    return std::make_unique<Xxh3Digest>();
+}
+
+// Compares the files of one size, on one thread.
+class ContentMatch::Worker {
+public:
+    explicit Worker(ContentMatch& match) : match_(match), mine_(kReadBlock), theirs_(kReadBlock) {}
+
+    // Appends the groups of equal contents among files of one size.
+    void process(const Group& sameSize, std::vector<Group>& out);
+
+private:
+    struct Member {
+        std::uint32_t index;
+        FileSize credited = 0; // of its size, counted as done
+        std::unique_ptr<ContentFile> file;
+    };
+    using Bucket = std::vector<size_t>; // positions in members_
+
+    ContentFile* open(Member& m);
+    void release(Member& m);
+    // Counts the rest of a member's bytes as done, once it is settled.
+    void settle(Member& m);
+    void creditRead(Member& m, size_t bytes);
+    // Splits buckets by the bytes at one place of each file (exactly: a new
+    // bucket keeps its first file's bytes to compare the others with).
+    std::vector<Bucket> splitByBlock(const std::vector<Bucket>& buckets, FileSize offset, size_t length);
+    std::vector<Bucket> splitByDigest(const std::vector<Bucket>& buckets);
+    bool digestOf(Member& m, ContentHash& out);
+    // The members of the bucket equal byte for byte to its first file.
+    void splitByBytes(Bucket bucket, std::vector<Bucket>& out);
+    enum class Compared { Same, Different, FirstFailed, OtherFailed, Aborted };
+    // Compares a file with the bucket's first (already in mine_ when
+    // firstLoaded).
+    Compared sameBytes(Member& first, Member& other, bool firstLoaded);
+    // Drops buckets of one file, settling it.
+    std::vector<Bucket> keepPairs(std::vector<Bucket> buckets);
+
+    ContentMatch& match_;
+    std::vector<Member> members_;
+    FileSize size_ = 0;
+    std::vector<char> mine_;
+    std::vector<char> theirs_;
+};
+
+ContentFile* ContentMatch::Worker::open(Member& m)
+{
+    if (!m.file) {
+        const ContentCandidate& c = match_.candidates_[m.index];
+        m.file = std::make_unique<ContentFile>(c.path, c.identity);
+    }
+    return m.file->isOpen() ? m.file.get() : nullptr;
+}
+
+void ContentMatch::Worker::release(Member& m)
+{
+    if (members_.size() > kKeepOpen)
+        m.file.reset();
+}
+
+void ContentMatch::Worker::settle(Member& m)
+{
+    match_.credit(size_ - m.credited);
+    m.credited = size_;
+    m.file.reset();
+}
+
+// Reading a file whole happens twice for a duplicate (digest, comparison):
+// each read counts half.
+void ContentMatch::Worker::creditRead(Member& m, size_t bytes)
+{
+    const FileSize add = std::min<FileSize>(static_cast<FileSize>(bytes / 2), size_ - m.credited);
+    m.credited += add;
+    match_.credit(add);
+}
+
+std::vector<ContentMatch::Worker::Bucket> ContentMatch::Worker::keepPairs(std::vector<Bucket> buckets)
+{
+    std::vector<Bucket> kept;
+    for (Bucket& b : buckets) {
+        if (b.size() >= 2)
+            kept.push_back(std::move(b));
+        else
+            for (const size_t p : b)
+                settle(members_[p]);
+    }
+    return kept;
+}
+
+std::vector<ContentMatch::Worker::Bucket> ContentMatch::Worker::splitByBlock(const std::vector<Bucket>& buckets,
+                                                                             FileSize offset, size_t length)
+{
+    std::vector<Bucket> out;
+    for (const Bucket& bucket : buckets) {
+        struct Leader {
+            std::string bytes;
+            size_t bucket;
+        };
+        std::unordered_multimap<std::uint64_t, Leader> leaders;
+        for (const size_t p : bucket) {
+            if (match_.aborted_)
+                return {};
+            Member& m = members_[p];
+            ContentFile* file = open(m);
+            if (!file || !file->readAt(offset, mine_.data(), length)) {
+                settle(m);
+                continue;
+            }
+            release(m);
+            const std::uint64_t h = XXH3_64bits(mine_.data(), length);
+            const auto [from, to] = leaders.equal_range(h);
+            auto it = std::find_if(
+                from, to, [&](const auto& l) { return std::memcmp(l.second.bytes.data(), mine_.data(), length) == 0; });
+            if (it != to) {
+                out[it->second.bucket].push_back(p);
+            } else {
+                leaders.emplace(h, Leader{std::string(mine_.data(), length), out.size()});
+                out.push_back({p});
+            }
+        }
+    }
+    return keepPairs(std::move(out));
+}
+
+bool ContentMatch::Worker::digestOf(Member& m, ContentHash& out)
+{
+    ContentFile* file = open(m);
+    if (!file)
+        return false;
+    file->adviseSequential();
+    std::unique_ptr<ContentDigest> digest = match_.digests_ ? match_.digests_() : makeXxh3Digest();
+    for (FileSize at = 0; at < size_;) {
+        if (match_.aborted_)
+            return false;
+        const size_t n = static_cast<size_t>(std::min<FileSize>(size_ - at, kReadBlock));
+        if (!file->readAt(at, mine_.data(), n))
+            return false;
+        file->dropCached(at, static_cast<FileSize>(n));
+        digest->add(mine_.data(), n);
+        creditRead(m, n);
+        at += static_cast<FileSize>(n);
+    }
+    out = digest->result();
+    release(m);
+    return true;
+}
+
+std::vector<ContentMatch::Worker::Bucket> ContentMatch::Worker::splitByDigest(const std::vector<Bucket>& buckets)
+{
+    std::vector<Bucket> out;
+    for (const Bucket& bucket : buckets) {
+        std::vector<std::pair<ContentHash, size_t>> seen; // digest, bucket in out
+        for (const size_t p : bucket) {
+            ContentHash h;
+            if (!digestOf(members_[p], h)) {
+                if (match_.aborted_)
+                    return {};
+                settle(members_[p]);
+                continue;
+            }
+            auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == h; });
+            if (it != seen.end()) {
+                out[it->second].push_back(p);
+            } else {
+                seen.emplace_back(h, out.size());
+                out.push_back({p});
+            }
+        }
+    }
+    return keepPairs(std::move(out));
+}
+
+ContentMatch::Worker::Compared ContentMatch::Worker::sameBytes(Member& first, Member& other, bool firstLoaded)
+{
+    ContentFile* a = open(first);
+    if (!a)
+        return Compared::FirstFailed;
+    ContentFile* b = open(other);
+    if (!b)
+        return Compared::OtherFailed;
+    b->adviseSequential();
+    for (FileSize at = 0; at < size_;) {
+        if (match_.aborted_)
+            return Compared::Aborted;
+        const size_t n = static_cast<size_t>(std::min<FileSize>(size_ - at, kReadBlock));
+        if (!firstLoaded && !a->readAt(at, mine_.data(), n))
+            return Compared::FirstFailed;
+        if (!b->readAt(at, theirs_.data(), n))
+            return Compared::OtherFailed;
+        b->dropCached(at, static_cast<FileSize>(n));
+        creditRead(other, n);
+        if (std::memcmp(mine_.data(), theirs_.data(), n) != 0)
+            return Compared::Different;
+        at += static_cast<FileSize>(n);
+    }
+    return Compared::Same;
+}
+
+void ContentMatch::Worker::splitByBytes(Bucket bucket, std::vector<Bucket>& out)
+{
+    while (bucket.size() >= 2) {
+        Member& first = members_[bucket.front()];
+        // A first file of one block is read once for the whole bucket.
+        bool firstLoaded = false;
+        if (size_ <= static_cast<FileSize>(kReadBlock)) {
+            ContentFile* a = open(first);
+            firstLoaded = a && a->readAt(0, mine_.data(), static_cast<size_t>(size_));
+            if (!firstLoaded) {
+                settle(first);
+                bucket.erase(bucket.begin());
+                continue;
+            }
+        }
+        Bucket same{bucket.front()};
+        Bucket rest;
+        for (size_t i = 1; i < bucket.size(); ++i) {
+            Member& other = members_[bucket[i]];
+            const Compared result = sameBytes(first, other, firstLoaded);
+            if (result == Compared::Aborted)
+                return;
+            if (result == Compared::FirstFailed) {
+                // The first file leaves; the rest start again without it.
+                same.erase(same.begin());
+                rest.insert(rest.end(), same.begin(), same.end());
+                rest.insert(rest.end(), bucket.begin() + static_cast<std::ptrdiff_t>(i), bucket.end());
+                std::sort(rest.begin(), rest.end());
+                same.clear();
+                break;
+            }
+            if (result == Compared::OtherFailed) {
+                settle(other);
+                continue;
+            }
+            (result == Compared::Same ? same : rest).push_back(bucket[i]);
+            release(other);
+        }
+        if (same.size() >= 2) {
+            for (const size_t p : same)
+                settle(members_[p]);
+            out.push_back(std::move(same));
+        } else {
+            settle(first);
+        }
+        bucket = std::move(rest);
+    }
+    for (const size_t p : bucket)
+        settle(members_[p]);
+}
+
+void ContentMatch::Worker::process(const Group& sameSize, std::vector<Group>& out)
+{
+    members_.clear();
+    for (const std::uint32_t index : sameSize)
+        members_.push_back({index, 0, nullptr});
+    size_ = match_.candidates_[sameSize.front()].identity.size;
+
+    Bucket all(members_.size());
+    for (size_t p = 0; p < all.size(); ++p)
+        all[p] = p;
+    std::vector<Bucket> buckets{all};
+    const size_t head = static_cast<size_t>(std::min<FileSize>(size_, kEdgeBlock));
+    buckets = splitByBlock(buckets, 0, head);
+    if (size_ > static_cast<FileSize>(2 * kEdgeBlock))
+        buckets = splitByBlock(buckets, size_ - static_cast<FileSize>(kEdgeBlock), kEdgeBlock);
+    // Up to one block the first block is the whole file, compared exactly.
+    if (size_ > static_cast<FileSize>(kEdgeBlock)) {
+        std::vector<Bucket> same;
+        for (const Bucket& b : splitByDigest(buckets))
+            splitByBytes(b, same);
+        buckets = std::move(same);
+    }
+    if (match_.aborted_)
+        return;
+    for (const Bucket& b : buckets) {
+        Group g;
+        for (const size_t p : b) {
+            g.push_back(members_[p].index);
+            settle(members_[p]);
+        }
+        out.push_back(std::move(g));
+    }
+    members_.clear();
+}
+
+ContentMatch::ContentMatch(std::vector<ContentCandidate> candidates) : candidates_(std::move(candidates))
+{}
+
+ContentMatch::~ContentMatch() = default;
+
+void ContentMatch::setThreads(unsigned threads)
+{
+    threads_ = std::max(2u, threads);
+}
+
+// Candidates of one size, one name per file (the first the walk met), in
+// candidate order; only sizes with two files or more.
+std::vector<ContentMatch::Group> ContentMatch::sizeGroups() const
+{
+    std::vector<std::uint32_t> order;
+    order.reserve(candidates_.size());
+    for (size_t i = 0; i < candidates_.size(); ++i)
+        if (candidates_[i].identity.size > 0)
+            order.push_back(static_cast<std::uint32_t>(i));
+    std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return candidates_[a].identity.size < candidates_[b].identity.size;
+    });
+    std::vector<Group> groups;
+    for (size_t from = 0; from < order.size();) {
+        size_t to = from + 1;
+        const FileSize size = candidates_[order[from]].identity.size;
+        while (to < order.size() && candidates_[order[to]].identity.size == size)
+            ++to;
+        if (to - from >= 2) {
+            std::map<std::pair<dev_t, ino_t>, std::uint32_t> firstName;
+            for (size_t i = from; i < to; ++i) {
+                const ContentCandidate& c = candidates_[order[i]];
+                auto [it, added] = firstName.try_emplace({c.identity.device, c.identity.inode}, order[i]);
+                if (!added && c.walkOrder < candidates_[it->second].walkOrder)
+                    it->second = order[i];
+            }
+            if (firstName.size() >= 2) {
+                Group g;
+                for (const auto& [file, index] : firstName)
+                    g.push_back(index);
+                std::sort(g.begin(), g.end());
+                groups.push_back(std::move(g));
+            }
+        }
+        from = to;
+    }
+    return groups;
+}
+
+bool ContentMatch::run(const std::function<void()>& pump)
+{
+    groups_.clear();
+    std::vector<Group> tasks = sizeGroups();
+    FileSize total = 0;
+    for (const Group& g : tasks)
+        total += candidates_[g.front()].identity.size * static_cast<FileSize>(g.size());
+    total_ = total;
+    done_ = 0;
+    // The largest first, so that no thread is left with a big one at the end.
+    std::stable_sort(tasks.begin(), tasks.end(), [this](const Group& a, const Group& b) {
+        return candidates_[a.front()].identity.size * static_cast<FileSize>(a.size()) >
+               candidates_[b.front()].identity.size * static_cast<FileSize>(b.size());
+    });
+
+    std::vector<std::vector<Group>> results(tasks.size());
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    unsigned running = threads_;
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads_; ++t) {
+        workers.emplace_back([&] {
+            Worker worker(*this);
+            for (size_t i = next++; i < tasks.size() && !aborted_; i = next++)
+                worker.process(tasks[i], results[i]);
+            const std::lock_guard lock(mutex);
+            --running;
+            finished.notify_all();
+        });
+    }
+    for (;;) {
+        {
+            std::unique_lock lock(mutex);
+            if (finished.wait_for(lock, kPumpInterval, [&] { return running == 0; }))
+                break;
+        }
+        if (pump)
+            pump();
+    }
+    for (std::thread& w : workers)
+        w.join();
+    if (aborted_)
+        return false;
+    for (std::vector<Group>& found : results)
+        for (Group& g : found)
+            groups_.push_back(std::move(g));
+    std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.front() < b.front(); });
+    return true;
+}

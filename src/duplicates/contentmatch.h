@@ -1,0 +1,94 @@
+#pragma once
+// Finds the files whose contents are the same, whatever their names and
+// dates. Files are compared in stages, each stage only on the files still in
+// a group of two or more: equal size (empty files never group: deleting one
+// wins nothing back), equal first 4 KiB, equal last 4 KiB (files over
+// 8 KiB), equal digest of the whole contents, and then byte for byte against
+// the group's first file before a file joins the group. A digest alone never
+// makes two files duplicates.
+//
+// Names of one file (same device and inode) are one candidate: the file is
+// read once and stands in a group by the name the walk met first. A file
+// that cannot be read, or is no longer the listed one, leaves its group in
+// silence. Files are read on worker threads; the groups come out in the same
+// order on every run.
+
+#include "platform/fsentry.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct ContentHash {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bool operator==(const ContentHash&) const = default;
+};
+
+// The digest of a file's whole contents, fed block by block. Tests put a
+// constant in its place to show that the byte comparison decides.
+class ContentDigest {
+public:
+    virtual ~ContentDigest() = default;
+    virtual void add(const char* data, size_t n) = 0;
+    virtual ContentHash result() = 0;
+};
+using DigestFactory = std::function<std::unique_ptr<ContentDigest>()>;
+// XXH3 128-bit.
+std::unique_ptr<ContentDigest> makeXxh3Digest();
+
+struct ContentCandidate {
+    std::string path;
+    FileIdentity identity; // as the walk listed it
+    std::uint32_t walkOrder = 0;
+};
+
+class ContentMatch {
+public:
+    // The first and last blocks compared before whole files are read.
+    static constexpr size_t kEdgeBlock = 4096;
+
+    explicit ContentMatch(std::vector<ContentCandidate> candidates);
+    ~ContentMatch();
+    ContentMatch(const ContentMatch&) = delete;
+    ContentMatch& operator=(const ContentMatch&) = delete;
+
+    void setDigestFactory(DigestFactory factory) { digests_ = std::move(factory); }
+    // Worker threads (at least two).
+    void setThreads(unsigned threads);
+
+    // Compares the candidates; while the workers read, calls pump on this
+    // thread every few milliseconds (it may call abort). False after an
+    // abort, with no groups.
+    bool run(const std::function<void()>& pump = {});
+    // From any thread; the workers stop within one block read.
+    void abort() { aborted_ = true; }
+    bool aborted() const { return aborted_; }
+
+    // Bytes of the files being compared, and how far the comparison is
+    // through them; readable from any thread while run() works.
+    FileSize bytesTotal() const { return total_; }
+    FileSize bytesDone() const { return done_; }
+
+    // Groups of two or more candidate indexes, each in candidate order, the
+    // groups in the order of their first candidates.
+    const std::vector<std::vector<std::uint32_t>>& groups() const { return groups_; }
+
+private:
+    class Worker;
+    using Group = std::vector<std::uint32_t>;
+
+    std::vector<Group> sizeGroups() const;
+    void credit(FileSize bytes) { done_ += bytes; }
+
+    std::vector<ContentCandidate> candidates_;
+    DigestFactory digests_;
+    unsigned threads_ = 2;
+    std::atomic<bool> aborted_{false};
+    std::atomic<FileSize> total_{0};
+    std::atomic<FileSize> done_{0};
+    std::vector<Group> groups_;
+};
