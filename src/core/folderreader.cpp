@@ -113,7 +113,7 @@ void FolderReader::read(Node& node) const
             listing.subfolders.push_back(name);
         else
             listing.files.push_back(
-                {name, e.size, e.writeTime, e.accessTime, e.creationTime, e.attr, e.inode, e.writeTimeNs});
+                {name, e.size, e.writeTime, e.accessTime, e.creationTime, e.attr, e.inode, e.writeTimeNs, e.links});
     });
     node.children.reserve(listing.subfolders.size());
     for (const Name n : listing.subfolders) {

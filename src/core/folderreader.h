@@ -45,6 +45,7 @@ public:
         int attr;
         ino_t inode;
         std::uint32_t writeTimeNs;
+        std::uint32_t links; // names of the file, this one included
     };
     struct Listing {
         std::string folder; // as the walk names it

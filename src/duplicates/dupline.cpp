@@ -146,6 +146,11 @@ int gridCells(std::string_view line, bool duplicateMode, int criterion, std::arr
     return kDupColumns;
 }
 
+std::string_view typeWithoutMarker(std::string_view cell)
+{
+    return cell.ends_with(kHardLinkMarker) ? cell.substr(0, cell.size() - kHardLinkMarker.size()) : cell;
+}
+
 std::string lineText(std::string_view line)
 {
     std::string text(line);

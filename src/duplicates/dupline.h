@@ -21,6 +21,12 @@ inline constexpr int kMatchCriteria = 7;
 inline constexpr int kContentCriterion = kMatchCriteria;
 inline constexpr int kAllCriteria = kMatchCriteria + 1;
 
+// Ends the type cell of a row whose file has other names (hard links):
+// deleting this name alone wins no space back.
+inline constexpr std::string_view kHardLinkMarker = " (hard link)";
+// The type cell without the marker, as the criteria compare it.
+std::string_view typeWithoutMarker(std::string_view cell);
+
 // The texts of one found file.
 struct FileTexts {
     std::string_view name, size, date, time, access, folder, type;

@@ -14,6 +14,8 @@ bool sameCells(const GridModel& grid, int r, std::initializer_list<DupColumn> co
 {
     return std::all_of(columns.begin(), columns.end(), [&](DupColumn column) {
         const int c = static_cast<int>(column);
+        if (column == DupColumn::Type)
+            return typeWithoutMarker(grid.cell(c, r)) == typeWithoutMarker(grid.cell(c, r + 1));
         return grid.cell(c, r) == grid.cell(c, r + 1);
     });
 }
@@ -26,7 +28,7 @@ bool sameName(const GridModel& grid, int r)
 
 } // namespace
 
-bool qPairMatches(const GridModel& grid, int criterion, int r)
+bool qPairMatches(const GridModel& grid, int criterion, int r, const RowGroup& groupOf)
 {
     using enum DupColumn;
     switch (criterion) {
@@ -44,29 +46,31 @@ bool qPairMatches(const GridModel& grid, int criterion, int r)
         return sameCells(grid, r, {Size, Type});
     case 6:
         return sameCells(grid, r, {Type, Date, Time});
+    case kContentCriterion:
+        return groupOf && groupOf(r) != 0 && groupOf(r) == groupOf(r + 1);
     default:
         return false;
     }
 }
 
-int GetNextDupRow(const GridModel& grid, int criterion, int r)
+int GetNextDupRow(const GridModel& grid, int criterion, int r, const RowGroup& groupOf)
 {
     const int lastPair = grid.rowCount() - 2;
     int i = r;
     while (i < lastPair) {
         ++i;
-        if (qPairMatches(grid, criterion, i))
+        if (qPairMatches(grid, criterion, i, groupOf))
             break;
     }
     return i;
 }
 
-int GetPrevDupRow(const GridModel& grid, int criterion, int r)
+int GetPrevDupRow(const GridModel& grid, int criterion, int r, const RowGroup& groupOf)
 {
     int i = r;
     while (i > 1) {
         --i;
-        if (qPairMatches(grid, criterion, i))
+        if (qPairMatches(grid, criterion, i, groupOf))
             break;
     }
     return i;

@@ -111,9 +111,18 @@ void DupScan::addLine(const std::string& folder, std::string_view name, const Fo
         formatDupLine(line_, texts, options_.matchCriterion);
     else
         formatHogLine(line_, texts);
-    if (lbList_.append(line_))
-        seen_.push_back(
-            {file.inode, file.size, file.writeTime, file.writeTimeNs, static_cast<std::uint32_t>(devices_.size() - 1)});
+    const bool linked = file.links > 1;
+    if (linked && options_.duplicateMode)
+        linkedTypes_.try_emplace(std::string(texts.type), std::string(texts.type) + std::string(kHardLinkMarker));
+    if (lbList_.append(line_)) {
+        Seen& s = seen_.emplace_back();
+        s.inode = file.inode;
+        s.size = file.size;
+        s.writeTime = file.writeTime;
+        s.writeTimeNs = file.writeTimeNs;
+        s.device = static_cast<std::uint32_t>(devices_.size() - 1) & 0x7FFFFFFFu;
+        s.linked = linked;
+    }
 }
 
 const std::string& DupScan::typeOf(std::string_view name)
@@ -152,6 +161,8 @@ void DupScan::addDups()
     lbFiles_.clear();
     const int criterion = options_.matchCriterion;
     const size_t n = lbList_.size();
+    groups_.assign(n, 0);
+    std::uint32_t number = 0;
     auto keyOf = [&](size_t i) {
         if (i + kAhead < n)
             lbList_.prefetch(i + kAhead);
@@ -163,9 +174,12 @@ void DupScan::addDups()
         size_t i = i0 + 1;
         MatchKey k = keyOf(i);
         while (sameMatchKey(k, k0)) {
-            if (i == i0 + 1)
+            if (i == i0 + 1) {
                 lbFiles_.push_back(static_cast<std::uint32_t>(i0));
+                groups_[i0] = ++number;
+            }
             lbFiles_.push_back(static_cast<std::uint32_t>(i));
+            groups_[i] = number;
             if (++i == n)
                 break;
             k = keyOf(i);
@@ -180,7 +194,7 @@ void DupScan::addDups()
 void DupScan::addContentGroups(const std::vector<std::uint32_t>& walkOrder)
 {
     lbFiles_.clear();
-    contentGroups_.clear();
+    groups_.clear();
     if (scanAborted_)
         return;
     std::vector<ContentCandidate> candidates;
@@ -188,9 +202,9 @@ void DupScan::addContentGroups(const std::vector<std::uint32_t>& walkOrder)
     std::array<std::string_view, 7> cells;
     const auto addCandidate = [&](size_t i) {
         gridCells(lbList_.line(i), true, kContentCriterion, cells);
-        candidates.push_back({JoinPath(cells[static_cast<size_t>(DupColumn::Folder)],
-                                       cells[static_cast<size_t>(DupColumn::Name)]),
-                              identity(static_cast<std::uint32_t>(i) + 1), walkOrder[i]});
+        candidates.push_back(
+            {JoinPath(cells[static_cast<size_t>(DupColumn::Folder)], cells[static_cast<size_t>(DupColumn::Name)]),
+             identity(static_cast<std::uint32_t>(i) + 1), walkOrder[i]});
         lineOf.push_back(static_cast<std::uint32_t>(i));
     };
     const size_t n = lbList_.size();
@@ -207,23 +221,19 @@ void DupScan::addContentGroups(const std::vector<std::uint32_t>& walkOrder)
     ContentMatch match(std::move(candidates));
     match.setThreads(std::thread::hardware_concurrency());
     content_ = &match;
-    const bool done = match.run([&] {
-        pump();
-        if (scanAborted_)
-            match.abort();
-    });
+    const bool done = match.run([this] { pump(); });
     content_ = nullptr;
     if (!done) {
         scanAborted_ = true;
         return;
     }
-    contentGroups_.assign(n, 0);
+    groups_.assign(n, 0);
     std::uint32_t number = 0;
     for (const std::vector<std::uint32_t>& group : match.groups()) {
         ++number;
         for (const std::uint32_t c : group) {
             lbFiles_.push_back(lineOf[c]);
-            contentGroups_[lineOf[c]] = number;
+            groups_[lineOf[c]] = number;
         }
     }
 }
@@ -245,9 +255,16 @@ std::string DupScan::contentProgressText() const
            FormatThousands(contentBytesTotal() / kMB) + " MB";
 }
 
-std::uint32_t DupScan::contentGroup(std::uint32_t tag) const
+std::uint32_t DupScan::groupOf(std::uint32_t tag) const
 {
-    return tag == 0 || tag > contentGroups_.size() ? 0 : contentGroups_[tag - 1];
+    return tag == 0 || tag > groups_.size() ? 0 : groups_[tag - 1];
+}
+
+void DupScan::abortScan()
+{
+    scanAborted_ = true;
+    if (content_)
+        content_->abort();
 }
 
 FileIdentity DupScan::identity(std::uint32_t tag) const
@@ -265,7 +282,14 @@ std::string DupScan::resultLine(size_t index) const
 
 int DupScan::resultCells(size_t index, std::array<std::string_view, 7>& cells) const
 {
-    return gridCells(lbList_.line(lbFiles_[index]), options_.duplicateMode, options_.matchCriterion, cells);
+    const std::uint32_t line = lbFiles_[index];
+    const int n = gridCells(lbList_.line(line), options_.duplicateMode, options_.matchCriterion, cells);
+    if (options_.duplicateMode && line < seen_.size() && seen_[line].linked) {
+        std::string_view& type = cells[static_cast<size_t>(DupColumn::Type)];
+        if (const auto it = linkedTypes_.find(type); it != linkedTypes_.end())
+            type = it->second;
+    }
+    return n;
 }
 
 std::string DupScan::statusText() const

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -79,11 +80,12 @@ public:
     FileSize contentBytesTotal() const;
     // "Comparing contents: X of Y MB".
     std::string contentProgressText() const;
-    // Under "Same contents", the group of a grid row's tag (0: none); rows
-    // of one group have the same number.
-    std::uint32_t contentGroup(std::uint32_t tag) const;
+    // The duplicate group of a grid row's tag, numbered from 1 in grid
+    // order (0: none, and every row in hog mode).
+    std::uint32_t groupOf(std::uint32_t tag) const;
 
-    void abortScan() { scanAborted_ = true; }
+    // Also stops a content comparison at once, from the pump callback.
+    void abortScan();
     bool scanAborted() const { return scanAborted_; }
     // The found-files list reached its capacity (the scan was then aborted).
     bool listFull() const { return listFull_; }
@@ -137,6 +139,8 @@ private:
 
     std::string line_;                                   // the line being built, reused
     std::unordered_map<std::string, std::string> types_; // extension -> description
+    // Type texts with kHardLinkMarker, for the rows of files with other names.
+    std::map<std::string, std::string, std::less<>> linkedTypes_;
     // What identity() needs of a found file, kept compact: a scan may find
     // millions. Indexed as lbList_ (sorted with it).
     struct Seen {
@@ -144,13 +148,14 @@ private:
         FileSize size;
         UnixTime writeTime;
         std::uint32_t writeTimeNs;
-        std::uint32_t device; // index into devices_
+        std::uint32_t device : 31; // index into devices_
+        std::uint32_t linked : 1;  // the file has other names
     };
     std::vector<Seen> seen_;
     std::vector<dev_t> devices_;
 
-    const ContentMatch* content_ = nullptr;   // while finish() compares contents
-    std::vector<std::uint32_t> contentGroups_; // by line, "Same contents" only
+    ContentMatch* content_ = nullptr;   // while finish() compares contents
+    std::vector<std::uint32_t> groups_; // group number by line (duplicates)
 
     LineStore lbList_;
     std::vector<std::uint32_t> lbFiles_; // indexes into lbList_ (once sorted)

@@ -17,8 +17,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -44,7 +46,7 @@ constexpr int kButtonGap = 3;
 constexpr int kNumberMax = 10000;
 constexpr int kNumberDefault = 250;
 
-const char* const kCriteria[kMatchCriteria] = {
+const char* const kCriteria[kAllCriteria] = {
     "Filename only",
     "Filename and size",
     "Filename, size and modify date/time",
@@ -52,6 +54,7 @@ const char* const kCriteria[kMatchCriteria] = {
     "Size and modify date/time",
     "Size and type",
     "Type and modify date/time",
+    "Same contents",
 };
 
 // Places a control by its design rectangle.
@@ -85,12 +88,23 @@ TfrmDup::TfrmDup(QWidget* parent) : QDialog(parent), duplicateMode_(DuplicateMod
     pnlSel->setFrameShape(QFrame::Panel);
     pnlSel->setFrameShadow(QFrame::Sunken);
 
+    // Fills by bytes while contents are compared, beside the status text.
+    pbContents = named(new QProgressBar(this), "pbContents");
+    pbContents->setRange(0, kProgressSteps);
+    pbContents->setTextVisible(false);
+    pbContents->setMaximumWidth(UiScale::px(200));
+    pbContents->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(pnlTop);
     layout->addWidget(grid, 1);
-    layout->addWidget(pnlSel);
+    auto* status = new QHBoxLayout;
+    status->setSpacing(0);
+    status->addWidget(pnlSel, 1);
+    status->addWidget(pbContents);
+    layout->addLayout(status);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->availableGeometry().width() : 1024;

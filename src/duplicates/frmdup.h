@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -40,7 +42,7 @@ public:
     explicit TfrmDup(QWidget* parent = nullptr);
     ~TfrmDup() override;
 
-    // The criterion (0 to 6) the last duplicate scan matched on.
+    // The criterion (0 to 7) the last duplicate scan matched on.
     int MatchCriterion = 0;
 
     // Toggles the mark of a result row; the pair comparison window marks
@@ -50,6 +52,9 @@ public:
     // reads, and the row it selects there as it steps.
     const StringGrid& resultGrid() const { return *grid; }
     void selectResultRow(int row);
+    // The duplicate group of a result row, numbered from 1 (0: none, and
+    // every row of the file hogs).
+    std::uint32_t rowGroup(int row) const;
 
     // The marked files: full paths in marking order, their count and bytes.
     std::vector<std::string> markedFiles() const { return lbDeleted.paths(); }
@@ -112,6 +117,7 @@ private:
     void Markall1Click();
     void Unmarkall1Click();
     void btDeleteClick();
+    bool everyCopyAgreed() const;
     void sortGrid(SortKey key);
     void gridMouseUp(int col);
     std::string reportTitle() const;
@@ -126,6 +132,8 @@ private:
     void BrowseDirectory1Click();
     void Shrink1Click();
     void Grow1Click();
+
+    static constexpr int kProgressSteps = 1000;
 
     const bool duplicateMode_;
 
@@ -159,6 +167,7 @@ private:
 
     StringGrid* grid = nullptr;
     ValueLabel* pnlSel = nullptr;
+    QProgressBar* pbContents = nullptr; // bytes compared under "Same contents"
 
     QMenu* PopupMenu1 = nullptr;
     QAction* Details1 = nullptr;

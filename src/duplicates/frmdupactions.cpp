@@ -33,6 +33,7 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace {
 
@@ -111,6 +112,11 @@ void TfrmDup::selectResultRow(int row)
     grid->setCurrentRow(row);
 }
 
+std::uint32_t TfrmDup::rowGroup(int row) const
+{
+    return scan_ && row >= 1 && row <= filesFound ? scan_->groupOf(grid->model().tag(row)) : 0;
+}
+
 void TfrmDup::clearAllMarks()
 {
     lbDeleted.clear();
@@ -162,7 +168,7 @@ void TfrmDup::Unmarkall1Click()
 // for another try.
 void TfrmDup::btDeleteClick()
 {
-    if (lbDeleted.count() < 1)
+    if (lbDeleted.count() < 1 || !everyCopyAgreed())
         return;
     TfrmReallyDelete dialog(this);
     dialog.addFiles(lbDeleted.files());
@@ -170,6 +176,43 @@ void TfrmDup::btDeleteClick()
     if (dialog.exec() == QDialog::Rejected)
         return;
     accept();
+}
+
+// Deleting every file of a group leaves no copy of it: users of other
+// duplicate finders have lost files that way, by "Mark all" or by hand. So
+// that case is asked about first, naming the files; "No" keeps the marks.
+bool TfrmDup::everyCopyAgreed() const
+{
+    struct Group {
+        int firstRow;
+        bool allMarked;
+    };
+    std::map<std::uint32_t, Group> groups;
+    for (int row = 1; row <= filesFound; ++row) {
+        const std::uint32_t g = rowGroup(row);
+        if (g == 0)
+            continue;
+        const bool marked = grid->marked(markColumn(), row);
+        auto [it, added] = groups.try_emplace(g, Group{row, marked});
+        if (!added)
+            it->second.allMarked = it->second.allMarked && marked;
+    }
+    std::vector<int> whole;
+    for (const auto& [number, group] : groups)
+        if (group.allMarked)
+            whole.push_back(group.firstRow);
+    if (whole.empty())
+        return true;
+    std::sort(whole.begin(), whole.end());
+    constexpr size_t kNamesShown = 10;
+    std::string text =
+        "Every copy of " + std::to_string(whole.size()) + " file(s) is marked, so none of them would remain:\n";
+    for (size_t i = 0; i < whole.size() && i < kNamesShown; ++i)
+        text += std::string(grid->cell(static_cast<int>(DupColumn::Name), whole[i])) + "\n";
+    if (whole.size() > kNamesShown)
+        text += "...\n";
+    text += "Delete them anyway?";
+    return AskYesNoDefaultNo(text);
 }
 
 void TfrmDup::sortGrid(SortKey key)

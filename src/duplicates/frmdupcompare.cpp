@@ -461,14 +461,15 @@ void TfrmDupCompare::sbR1Click()
     const int last = grid.rowCount() - 1;
     if (r >= last - 1)
         return;
-    stepTo(GetNextDupRow(grid, dup_->MatchCriterion, r));
+    stepTo(GetNextDupRow(grid, dup_->MatchCriterion, r, [this](int row) { return dup_->rowGroup(row); }));
 }
 
 void TfrmDupCompare::sbL1Click()
 {
     if (computing_ || !dup_ || r <= 1)
         return;
-    stepTo(GetPrevDupRow(dup_->resultGrid().model(), dup_->MatchCriterion, r));
+    stepTo(GetPrevDupRow(dup_->resultGrid().model(), dup_->MatchCriterion, r,
+                         [this](int row) { return dup_->rowGroup(row); }));
 }
 
 bool TfrmDupCompare::eventFilter(QObject* watched, QEvent* event)

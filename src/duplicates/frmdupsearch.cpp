@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -83,6 +84,7 @@ void TfrmDup::scan()
 
     ScanAllDrives();
     scan_->finish();
+    pbContents->hide();
     scan_->fillGrid(grid->model());
     filesFound = static_cast<int>(scan_->resultCount());
     grid->refresh();
@@ -151,7 +153,14 @@ void TfrmDup::ScanAllDrives()
 void TfrmDup::pump()
 {
     if (!pumpClock_.isValid() || pumpClock_.elapsed() >= kPumpIntervalMs) {
-        pnlSel->setText(toQt(scanFolder_));
+        if (scan_->comparingContents()) {
+            pnlSel->setText(toQt(scan_->contentProgressText()));
+            const FileSize total = scan_->contentBytesTotal();
+            pbContents->setValue(total > 0 ? static_cast<int>(scan_->contentBytesDone() * kProgressSteps / total) : 0);
+            pbContents->show();
+        } else {
+            pnlSel->setText(toQt(scanFolder_));
+        }
         QCoreApplication::processEvents();
         pumpClock_.start();
     }
@@ -161,7 +170,11 @@ void TfrmDup::pump()
 
 void TfrmDup::btAbortClick()
 {
+    // At once, not after the box: the content comparison reads on other
+    // threads while the box is up.
     scanAborted = true;
+    if (scan_)
+        scan_->abortScan();
     btAbort->hide();
     ShowWarningBox(kAbortedText);
 }

@@ -80,6 +80,7 @@ bool statEntry(int dirFd, const char* name, DirEntry& out)
     out.writeTimeNs = st.stx_mtime.tv_nsec;
     out.device = makedev(st.stx_dev_major, st.stx_dev_minor);
     out.inode = static_cast<ino_t>(st.stx_ino);
+    out.links = st.stx_nlink;
     out.mountRoot = (st.stx_attributes & st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0;
     return true;
 }

@@ -53,8 +53,9 @@ struct DirEntry {
     UnixTime accessTime = kNoTime;
     UnixTime writeTime = kNoTime;
     std::uint32_t writeTimeNs = 0;
-    dev_t device = 0; // lets a walk stop at another mounted file system
-    ino_t inode = 0;  // with device, size and write time: which file was listed
+    dev_t device = 0;        // lets a walk stop at another mounted file system
+    ino_t inode = 0;         // with device, size and write time: which file was listed
+    std::uint32_t links = 1; // names of the file (hard links), this one included
     // The folder is where a file system, or a bind mount of a folder, is
     // mounted (as the system reports it; see isMountPoint in mounts.h).
     bool mountRoot = false;

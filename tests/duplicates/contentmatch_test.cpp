@@ -1,6 +1,7 @@
 #include "duplicates/contentmatch.h"
 #include "duplicates/dupscan.h"
 
+#include "core/filehelpers.h"
 #include "core/texthelpers.h"
 #include "platform/listedremoval.h"
 #include "support/tempdir.h"
@@ -332,4 +333,35 @@ TEST(DupScanContents, AnAbortedScanListsNothing)
     scan.finish();
     EXPECT_EQ(scan.resultCount(), 0u);
     EXPECT_EQ(scan.statusText(), "No files found.");
+}
+
+// Under the metadata criteria two names of one file may group; each row of
+// a file with other names says so in its type cell, and the marker does not
+// keep it from matching a copy on its type.
+TEST(DupScanHardLinks, RowsOfFilesWithOtherNamesCarryTheMarker)
+{
+    TempDir dir;
+    dir.write("x/a.txt", "12345");
+    dir.mkdir("y");
+    ASSERT_EQ(::link((dir / "x/a.txt").c_str(), (dir / "y/a.txt").c_str()), 0);
+    dir.write("z/a.txt", "abcde");
+    const std::string txt = FileTypeDescription(".txt");
+    for (const int criterion : {0, 5}) {
+        SCOPED_TRACE(criterion);
+        DupScanOptions options;
+        options.matchCriterion = criterion;
+        options.lowBound = 0;
+        DupScan scan(options);
+        ASSERT_TRUE(scan.scanRoot(dir.path()));
+        scan.finish();
+        std::map<std::string, std::string> typeByFolder;
+        std::array<std::string_view, 7> cells;
+        for (size_t i = 0; i < scan.resultCount(); ++i) {
+            scan.resultCells(i, cells);
+            typeByFolder[std::string(cells[static_cast<size_t>(DupColumn::Folder)]).substr(dir.path().size())] =
+                cells[static_cast<size_t>(DupColumn::Type)];
+        }
+        EXPECT_EQ(typeByFolder, (std::map<std::string, std::string>{
+                                    {"/x", txt + " (hard link)"}, {"/y", txt + " (hard link)"}, {"/z", txt}}));
+    }
 }

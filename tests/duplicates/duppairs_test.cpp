@@ -243,3 +243,23 @@ TEST(PairSide, OnlyRegularFilesAreSummedAndAProgressCallbackCanStopTheSum)
     EXPECT_EQ(calls, 3);
     EXPECT_FALSE(calc.busy());
 }
+
+// Under "Same contents" two groups of one size look alike in the cells: the
+// scan's groups decide. The hard-link marker does not part a pair on type.
+TEST(PairMatch, SameContentsFollowsTheGroupsAndTheMarkerIsNoOtherType)
+{
+    const GridModel grid = namesGrid({"a", "b", "c", "d"});
+    const std::vector<std::uint32_t> groups{0, 1, 1, 2, 2}; // by row
+    const RowGroup groupOf = [&](int row) { return groups[static_cast<size_t>(row)]; };
+    EXPECT_TRUE(qPairMatches(grid, kContentCriterion, 1, groupOf));
+    EXPECT_FALSE(qPairMatches(grid, kContentCriterion, 2, groupOf));
+    EXPECT_FALSE(qPairMatches(grid, kContentCriterion, 1));
+    EXPECT_EQ(GetNextDupRow(grid, kContentCriterion, 1, groupOf), 3);
+    EXPECT_EQ(GetPrevDupRow(grid, kContentCriterion, 3, groupOf), 1);
+
+    Cells linked = kBase;
+    linked[static_cast<size_t>(DupColumn::Type)] += std::string(kHardLinkMarker);
+    const GridModel types = gridOf({kBase, linked});
+    EXPECT_TRUE(qPairMatches(types, 5, 1));
+    EXPECT_TRUE(qPairMatches(types, 6, 1));
+}

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -172,7 +173,7 @@ TEST_F(FrmDupTest, EachModeShowsItsCaptionHintsColumnsAndMenu)
         EXPECT_EQ(child<QLabel>(*w, "lblDup")->isVisible(), c.duplicates);
         EXPECT_EQ(child<QComboBox>(*w, "cbDup")->isVisible(), c.duplicates);
         EXPECT_EQ(child<QComboBox>(*w, "cbDup")->currentText(), QStringLiteral("Filename only"));
-        EXPECT_EQ(child<QComboBox>(*w, "cbDup")->count(), 7);
+        EXPECT_EQ(child<QComboBox>(*w, "cbDup")->count(), 8);
         EXPECT_EQ(child<QMenu>(*w, "Sort1")->menuAction()->isVisible(), !c.duplicates);
 
         // The defaults of the search panel.
@@ -907,3 +908,169 @@ TEST_F(FrmDupTest, TheLauncherOpensTheWindowInTheModeOfItsButton)
 }
 
 } // namespace
+
+TEST_F(FrmDupTest, SameContentsGroupsCopiesWhateverTheirNames)
+{
+    const std::string x(5000, 'x');
+    tree_.write("c/photos/holiday.jpg", x);
+    tree_.write("c/backup/copy of holiday.jpg", x);
+    tree_.write("c/backup/other.jpg", std::string(4999, 'x') + "y");
+    tree_.write("c/p/same name.txt", "one");
+    tree_.write("c/q/same name.txt", "two");
+    const auto w = open(true);
+    auto* criteria = child<QComboBox>(*w, "cbDup");
+    ASSERT_EQ(criteria->count(), 8);
+    EXPECT_EQ(criteria->itemText(7).toStdString(), "Same contents");
+    tick(*w, "c");
+    everyFile(*w);
+    criteria->setCurrentIndex(7);
+    click(*w, "btScan");
+    EXPECT_EQ(w->MatchCriterion, 7);
+    EXPECT_EQ(column(*w, 0), (std::vector<std::string>{"copy of holiday.jpg", "holiday.jpg"}));
+    EXPECT_EQ(column(*w, 1), (std::vector<std::string>{"5,000", "5,000"}));
+    EXPECT_EQ(status(*w), "2 duplicates found");
+    EXPECT_TRUE(MessageService::shown().empty());
+    EXPECT_FALSE(child<QProgressBar>(*w, "pbContents")->isVisible());
+    EXPECT_EQ(w->rowGroup(1), w->rowGroup(2));
+    EXPECT_NE(w->rowGroup(1), 0u);
+}
+
+// Two large files equal at both ends: the comparison reads them whole, the
+// status and the bar follow it, and "&Abort" stops it with nothing listed.
+TEST_F(FrmDupTest, ComparingContentsShowsItsProgressAndAborts)
+{
+    constexpr std::int64_t kSize = std::int64_t{8} << 30; // sparse
+    for (const char* name : {"c/a.bin", "c/b.bin"}) {
+        tree_.write(name);
+        ASSERT_EQ(::truncate((tree_.path() + "/" + name).c_str(), kSize), 0);
+    }
+    const auto w = open(true);
+    tick(*w, "c");
+    everyFile(*w);
+    child<QComboBox>(*w, "cbDup")->setCurrentIndex(7);
+    std::string progress;
+    bool barShown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, w.get(), [&] {
+        const std::string text = status(*w);
+        if (text.rfind("Comparing contents: ", 0) != 0)
+            return;
+        progress = text;
+        barShown = child<QProgressBar>(*w, "pbContents")->isVisible();
+        poll.stop();
+        click(*w, "btAbort");
+    });
+    poll.start(5);
+    click(*w, "btScan");
+    EXPECT_TRUE(barShown);
+    EXPECT_NE(progress.find(" of 16,384 MB"), std::string::npos) << progress;
+    ASSERT_FALSE(MessageService::shown().empty());
+    EXPECT_EQ(MessageService::shown()[0].text, "LIST INCOMPLETE ... ABORTED BY USER");
+    EXPECT_TRUE(rows(*w).empty());
+    EXPECT_FALSE(child<QProgressBar>(*w, "pbContents")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(*w, "btScan")->isEnabled());
+}
+
+// Before "Delete", a group whose every file is marked is asked about, "No"
+// the default; "No" keeps the marks and opens nothing.
+TEST_F(FrmDupTest, DeletingEveryCopyOfAFileIsAskedFirst)
+{
+    tree_.writeSized("c/x/a.txt", 100);
+    tree_.writeSized("c/y/a.txt", 100);
+    tree_.writeSized("c/x/b.txt", 3000);
+    tree_.writeSized("c/y/b.txt", 3000);
+    tree_.writeSized("c/z/b.txt", 3000);
+    struct Case {
+        const char* what;
+        std::vector<int> rows; // marked; empty: "Mark all"
+        Answer answer;
+        std::string question; // empty: none asked
+        bool confirmationOpened;
+    };
+    const std::string both =
+        "Every copy of 2 file(s) is marked, so none of them would remain:\na.txt\nb.txt\nDelete them anyway?";
+    const std::vector<Case> cases{
+        {"one copy of a group", {1}, Answer::No, "", true},
+        {"all but one of a group", {3, 4}, Answer::No, "", true},
+        {"one group wholly",
+         {1, 2, 3},
+         Answer::No,
+         "Every copy of 1 file(s) is marked, so none of them would remain:\na.txt\nDelete them anyway?",
+         false},
+        {"two groups wholly", {1, 2, 3, 4, 5}, Answer::No, both, false},
+        {"mark all", {}, Answer::No, both, false},
+        {"mark all, and yes", {}, Answer::Yes, both, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto w = scanned(true);
+        ASSERT_EQ(column(*w, 0), (std::vector<std::string>{"a.txt", "a.txt", "b.txt", "b.txt", "b.txt"}));
+        if (c.rows.empty())
+            trigger(*w, "Markall1");
+        for (const int r : c.rows)
+            w->MarkThisFile(r);
+        const int marked = w->markedCount();
+        MessageService::reset();
+        MessageService::script({c.answer});
+        bool opened = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                opened = true;
+                dialog->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+            }
+        });
+        click(*w, "btDelete");
+        EXPECT_EQ(opened, c.confirmationOpened);
+        if (c.question.empty()) {
+            EXPECT_TRUE(MessageService::shown().empty());
+        } else {
+            ASSERT_EQ(MessageService::shown().size(), 1u);
+            EXPECT_EQ(MessageService::shown()[0].text, c.question);
+            EXPECT_EQ(MessageService::shown()[0].buttons, BoxButtons::YesNoDefaultNo);
+        }
+        EXPECT_EQ(w->markedCount(), marked);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(access((tree_.path() + "/c/x/a.txt").c_str(), F_OK), 0);
+    }
+}
+
+// Under "Same contents" a group is its equal files, even beside another
+// group of the same size; the file hogs have no groups and never ask.
+TEST_F(FrmDupTest, EveryCopyIsJudgedByTheGroupsShown)
+{
+    tree_.write("c/a1", std::string(3000, 'a'));
+    tree_.write("c/a2", std::string(3000, 'a'));
+    tree_.write("c/b1", std::string(3000, 'b'));
+    tree_.write("c/b2", std::string(3000, 'b'));
+    {
+        const auto w = open(true);
+        tick(*w, "c");
+        everyFile(*w);
+        child<QComboBox>(*w, "cbDup")->setCurrentIndex(7);
+        click(*w, "btScan");
+        ASSERT_EQ(column(*w, 0), (std::vector<std::string>{"a1", "a2", "b1", "b2"}));
+        w->MarkThisFile(2);
+        w->MarkThisFile(3);
+        MessageService::reset();
+        QTimer::singleShot(0, w.get(), [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+        });
+        click(*w, "btDelete");
+        EXPECT_TRUE(MessageService::shown().empty()) << "a1 and b2 remain";
+        w->MarkThisFile(4);
+        click(*w, "btDelete");
+        ASSERT_EQ(MessageService::shown().size(), 1u);
+        EXPECT_EQ(MessageService::shown()[0].text,
+                  "Every copy of 1 file(s) is marked, so none of them would remain:\nb1\nDelete them anyway?");
+    }
+    const auto hogs = scanned(false);
+    trigger(*hogs, "Markall1");
+    MessageService::reset();
+    QTimer::singleShot(0, hogs.get(), [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    });
+    click(*hogs, "btDelete");
+    EXPECT_TRUE(MessageService::shown().empty());
+}
