@@ -67,7 +67,8 @@ TEST(DupsCli, PrintsTheGridRowsAndTheStatus)
 
 // "Same contents": two copies under other names group, a file of the same
 // size with other bytes stays out, and a file with two names is listed by the
-// name the walk met first (subfolders come before a folder's own files).
+// name the walk met first (subfolders come before a folder's own files),
+// its type saying that the file has other names.
 TEST(DupsCli, MatchSevenGroupsEqualContents)
 {
     TempDir dir;
@@ -83,7 +84,8 @@ TEST(DupsCli, MatchSevenGroupsEqualContents)
     const CliRun r = cli({"dups", "--match", "7", "--size", "0", "--unit", "bytes", dir.path()});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "copy of report.txt\t3,000\t1/2/20\t3:04:04 AM\t1/3/20\t" + dir / "b" + "\t" + txt + "\n" +
-                         "z-link.txt\t3,000\t1/2/20\t3:04:04 AM\t1/3/20\t" + dir / "a/sub" + "\t" + txt + "\n");
+                         "z-link.txt\t3,000\t1/2/20\t3:04:04 AM\t1/3/20\t" + dir / "a/sub" + "\t" + txt +
+                         " (hard link)\n");
     EXPECT_EQ(r.err, "2 duplicates found\n");
 }
 
