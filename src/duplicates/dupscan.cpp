@@ -250,7 +250,7 @@ FileSize DupScan::contentBytesTotal() const
 
 std::string DupScan::contentProgressText() const
 {
-    constexpr FileSize kMB = 1024 * 1024;
+    constexpr FileSize kMB = FileSize{1024} * 1024;
     return "Comparing contents: " + FormatThousands(contentBytesDone() / kMB) + " of " +
            FormatThousands(contentBytesTotal() / kMB) + " MB";
 }
