@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -105,6 +106,13 @@ TEST_F(MessagesTest, RealBoxesShowPlainTextAndReturnTheButtonPressed)
 
     whenShown<QMessageBox>([](QMessageBox& box) { box.reject(); });
     EXPECT_FALSE(AskYesNo("Closed without an answer"));
+
+    // Return on a question must never answer yes: every one guards a loss.
+    whenShown<QMessageBox>([](QMessageBox& box) {
+        EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(QMessageBox::No));
+        box.defaultButton()->click();
+    });
+    EXPECT_FALSE(AskYesNo("Really delete?"));
 
     whenShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
     EXPECT_EQ(AskYesNoCancel("Delete this file?"), Answer::Cancel);
