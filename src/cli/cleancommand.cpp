@@ -16,11 +16,13 @@
 
 namespace {
 
-int runClean(const std::vector<std::string>& args);
+int runClean(const CliArgs& args);
 
 const CliCommand cleanCommand("clean", "[--types \"P;P...\"] FOLDER...",
                               "List temporary files as the quick clean window does: those whose extension is on the "
                               "stored list of temporary file types, or on the patterns given.",
+                              {{"types", "P;P...", "The patterns of temporary files, separated by ;.",
+                                "the stored list of the quick clean window"}},
                               runClean);
 
 // Patterns joined by ";", empty ones dropped, each as a stored pattern is
@@ -38,22 +40,10 @@ std::vector<std::string> typeLines(const std::string& patterns)
     return lines;
 }
 
-int runClean(const std::vector<std::string>& args)
+int runClean(const CliArgs& args)
 {
-    std::optional<std::string> types;
-    std::vector<std::string> folders;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--types") {
-            if (i + 1 == args.size())
-                return cliUsageError(cleanCommand, "--types needs a value");
-            types = args[++i];
-        } else if (a.size() >= 2 && a.compare(0, 2, "--") == 0) {
-            return cliUsageError(cleanCommand, "unknown option " + a);
-        } else {
-            folders.push_back(a);
-        }
-    }
+    const std::optional<std::string> types = args.value("types");
+    const std::vector<std::string>& folders = args.operands();
     if (folders.empty())
         return cliUsageError(cleanCommand, "no folder given");
     // The stored list is only read, every line selected as when the window

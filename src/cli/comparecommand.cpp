@@ -15,12 +15,12 @@
 
 namespace {
 
-int runCompare(const std::vector<std::string>& args);
+int runCompare(const CliArgs& args);
 
 const CliCommand command("compare", "[--no-crc] FILE1 FILE2",
                          "Print the pair comparison of two files: one line per row of the window (mark, label, left "
                          "and right text, separated by tabs), \"*\" where the window colours the two values.",
-                         runCompare);
+                         {{"no-crc", nullptr, "Leave the CRC values out: the files are not read."}}, runCompare);
 
 // The folder and name a path shows as a side: trailing "/" removed ("/"
 // stays), the name after the last "/", the folder before it ("/" when that is
@@ -69,21 +69,10 @@ bool computeCrcs(PairSide& left, PairSide& right)
     return ok;
 }
 
-int runCompare(const std::vector<std::string>& args)
+int runCompare(const CliArgs& args)
 {
-    bool withCrc = true;
-    std::vector<std::string> files;
-    bool options = true;
-    for (const std::string& arg : args) {
-        if (options && arg == "--")
-            options = false;
-        else if (options && arg == "--no-crc")
-            withCrc = false;
-        else if (options && arg.size() > 1 && arg.front() == '-')
-            return cliUsageError(command, "unknown option " + arg);
-        else
-            files.push_back(arg);
-    }
+    const bool withCrc = !args.isSet("no-crc");
+    const std::vector<std::string>& files = args.operands();
     if (files.size() != 2)
         return cliUsageError(command, "two files are compared");
 

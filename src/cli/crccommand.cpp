@@ -10,17 +10,18 @@
 
 namespace {
 
-int runCrc(const std::vector<std::string>& args);
+int runCrc(const CliArgs& args);
 
-const CliCommand command("crc", "FILE...", "Print the CRC-32 of each file (\"%8X\", two blanks, the path).", runCrc);
+const CliCommand command("crc", "FILE...", "Print the CRC-32 of each file (\"%8X\", two blanks, the path).", {},
+                         runCrc);
 
-int runCrc(const std::vector<std::string>& args)
+int runCrc(const CliArgs& args)
 {
-    if (args.empty())
+    if (args.operands().empty())
         return cliUsageError(command, "no file given");
     TCRC32Calc calc;
     int status = 0;
-    for (const std::string& path : args) {
+    for (const std::string& path : args.operands()) {
         try {
             const ReadOnlyFile file(path);
             if (!file.isOpen())

@@ -10,20 +10,31 @@
 #include "platform/clock.h"
 #include "platform/datetime.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
 namespace {
 
-int runDates(const std::vector<std::string>& args);
+int runDates(const CliArgs& args);
 
-const CliCommand datesCommand("dates",
-                              "[--by accessed|created|modified] [--before|--between|--after] [--date YYYY-MM-DD] "
-                              "[--date2 YYYY-MM-DD] [--pattern P] FOLDER...",
-                              "List the files whose chosen time falls before, between or after the dates (inclusive), "
-                              "as the files-in-a-range-of-dates window does.",
-                              runDates);
+const CliCommand datesCommand(
+    "dates",
+    "[--by accessed|created|modified] [--before|--between|--after] [--date YYYY-MM-DD] "
+    "[--date2 YYYY-MM-DD] [--pattern P] FOLDER...",
+    "List the files whose chosen time falls before, between or after the dates (inclusive), "
+    "as the files-in-a-range-of-dates window does.",
+    {
+        {"by", "accessed|created|modified", "The time of a file that is tested.", "accessed"},
+        {"before", nullptr, "List files of --date or earlier."},
+        {"between", nullptr, "List files from --date to --date2 (the default)."},
+        {"after", nullptr, "List files of --date or later; of these three the last given counts."},
+        {"date", "YYYY-MM-DD", "The first date.", "today"},
+        {"date2", "YYYY-MM-DD", "The second date of --between.", "today"},
+        {"pattern", "P", "Only files whose names match P (* and ?, several patterns separated by ;).", "*.*"},
+    },
+    runDates);
 
 // The day of an ISO date (four-digit year, two-digit month and day).
 std::optional<std::int64_t> parseIsoDay(const std::string& text)
@@ -47,49 +58,21 @@ std::optional<std::int64_t> parseIsoDay(const std::string& text)
     return dayNumber(year, month, day);
 }
 
-int runDates(const std::vector<std::string>& args)
+int runDates(const CliArgs& args)
 {
-    const CliCommand& command = datesCommand;
     DateScanOptions options;
-    std::optional<std::string> start;
-    std::optional<std::string> end;
-    std::vector<std::string> folders;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
-            folders.push_back(a);
-            continue;
-        }
-        if (a == "--before" || a == "--between" || a == "--after") {
-            options.when = a == "--before"    ? DateMode::OnOrBefore
-                           : a == "--between" ? DateMode::Between
-                                              : DateMode::OnOrAfter;
-            continue;
-        }
-        if (i + 1 == args.size())
-            return cliUsageError(command, a + " needs a value");
-        const std::string& value = args[++i];
-        if (a == "--by") {
-            if (value == "accessed")
-                options.what = DateField::Accessed;
-            else if (value == "created")
-                options.what = DateField::Created;
-            else if (value == "modified")
-                options.what = DateField::Modified;
-            else
-                return cliUsageError(command, "--by takes accessed, created or modified");
-        } else if (a == "--date") {
-            start = value;
-        } else if (a == "--date2") {
-            end = value;
-        } else if (a == "--pattern") {
-            options.pattern = value;
-        } else {
-            return cliUsageError(command, "unknown option " + a);
-        }
-    }
+    const std::string_view when = args.lastOf({"before", "between", "after"});
+    options.when = when == "before" ? DateMode::OnOrBefore : when == "after" ? DateMode::OnOrAfter : DateMode::Between;
+    const auto what = args.choice("by", {"accessed", "created", "modified"}, 0);
+    if (!what)
+        return 2;
+    options.what = std::array{DateField::Accessed, DateField::Created, DateField::Modified}[*what];
+    options.pattern = args.value("pattern").value_or(options.pattern);
+    const std::optional<std::string> start = args.value("date");
+    const std::optional<std::string> end = args.value("date2");
+    const std::vector<std::string>& folders = args.operands();
     if (folders.empty())
-        return cliUsageError(command, "no folder given");
+        return cliUsageError(args.command(), "no folder given");
 
     const auto today = static_cast<std::int64_t>(std::floor(Clock::now()));
     const std::optional<std::int64_t> startDay = start ? parseIsoDay(*start) : today;

@@ -8,18 +8,19 @@
 
 namespace {
 
-int runDetails(const std::vector<std::string>& args);
+int runDetails(const CliArgs& args);
 
 const CliCommand command("details", "FILE",
                          "Print the details report of a file: name, type, size and clusters, dates, attributes and "
                          "version information, fields separated by tabs.",
-                         runDetails);
+                         {}, runDetails);
 
-int runDetails(const std::vector<std::string>& args)
+int runDetails(const CliArgs& args)
 {
-    if (args.size() != 1)
-        return cliUsageError(command, args.empty() ? "no file given" : "one file only");
-    const std::string& path = args.front();
+    const std::vector<std::string>& files = args.operands();
+    if (files.size() != 1)
+        return cliUsageError(command, files.empty() ? "no file given" : "one file only");
+    const std::string& path = files.front();
     const FileDetails details = ReadFileDetails(path);
     if (!details.found) {
         std::fprintf(stderr, "kelvane-cli details: %s: %s\n", path.c_str(), details.error.c_str());

@@ -13,28 +13,20 @@
 
 namespace {
 
-int runDirHogs(const std::vector<std::string>& args);
+int runDirHogs(const CliArgs& args);
 
 const CliCommand dirHogsCommand("dirhogs", "[--main|--all] FOLDER...",
                                 "List folders by the space their files take, as the folder hogs window does: each "
                                 "main folder with all below it (--main, the default) or every folder on its own "
                                 "(--all).",
+                                {{"main", nullptr, "Each main folder with all below it (the default)."},
+                                 {"all", nullptr, "Every folder on its own; of these two the last given counts."}},
                                 runDirHogs);
 
-int runDirHogs(const std::vector<std::string>& args)
+int runDirHogs(const CliArgs& args)
 {
-    DirHogMode mode = DirHogMode::MainFolders;
-    std::vector<std::string> folders;
-    for (const std::string& a : args) {
-        if (a == "--main")
-            mode = DirHogMode::MainFolders;
-        else if (a == "--all")
-            mode = DirHogMode::AllFolders;
-        else if (a.size() >= 2 && a.compare(0, 2, "--") == 0)
-            return cliUsageError(dirHogsCommand, "unknown option " + a);
-        else
-            folders.push_back(a);
-    }
+    const DirHogMode mode = args.lastOf({"main", "all"}) == "all" ? DirHogMode::AllFolders : DirHogMode::MainFolders;
+    const std::vector<std::string>& folders = args.operands();
     if (folders.empty())
         return cliUsageError(dirHogsCommand, "no folder given");
 

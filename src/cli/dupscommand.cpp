@@ -8,14 +8,38 @@
 
 #include "duplicates/dupscan.h"
 
-#include <charconv>
 #include <cstdio>
 #include <optional>
 
 namespace {
 
-int runDups(const std::vector<std::string>& args);
-int runHogs(const std::vector<std::string>& args);
+int runDups(const CliArgs& args);
+int runHogs(const CliArgs& args);
+
+// The size bounds of both tools, as the window's fields take them.
+std::vector<CliOption> sizeOptions()
+{
+    return {
+        {"larger", nullptr, "List files of at least --size (the default)."},
+        {"smaller", nullptr, "List files of at most --size."},
+        {"between", nullptr, "List files from --size to --size2; of these three the last given counts."},
+        {"size", "N", "The first size bound, 0 to 10000.", "250"},
+        {"size2", "N", "The second size bound of --between, 0 to 10000.", "250"},
+        {"unit", "bytes|KB", "The unit of both bounds.", "KB"},
+        {"pattern", "P", "Only files whose names match P (* and ?, several patterns separated by ;).", "*.*"},
+    };
+}
+
+std::vector<CliOption> dupsOptions()
+{
+    std::vector<CliOption> options{{"match", "N",
+                                    "The match criterion: 0 to 6 match on names, sizes, dates and types as the "
+                                    "window lists them, 7 on the same contents.",
+                                    "0"}};
+    const std::vector<CliOption> sizes = sizeOptions();
+    options.insert(options.end(), sizes.begin(), sizes.end());
+    return options;
+}
 
 const CliCommand
     dupsCommand("dups",
@@ -23,72 +47,38 @@ const CliCommand
                 "[--unit bytes|KB] [--pattern P] FOLDER...",
                 "List duplicate files as the duplicate files window does: match criterion 0 to 6 on names, sizes, "
                 "dates and types, 7 on the same contents.",
-                runDups);
+                dupsOptions(), runDups);
 const CliCommand hogsCommand("hogs",
                              "[--larger|--smaller|--between] [--size N] [--size2 N] [--unit bytes|KB] "
                              "[--pattern P] FOLDER...",
-                             "List file hogs, largest first, as the file hogs window does.", runHogs);
+                             "List file hogs, largest first, as the file hogs window does.", sizeOptions(), runHogs);
 
 // The number fields of the window take 0 to 10000.
 constexpr int kMaxNumber = 10000;
 
-std::optional<int> parseNumber(const std::string& text, int max)
+int runScan(bool duplicateMode, const CliArgs& args)
 {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < 0 || value > max)
-        return std::nullopt;
-    return value;
-}
-
-int runScan(const CliCommand& command, bool duplicateMode, const std::vector<std::string>& args)
-{
+    const CliCommand& command = args.command();
     DupScanOptions options;
     options.duplicateMode = duplicateMode;
-    int first = 250;
-    int second = 250;
-    bool kilobytes = true;
-    std::vector<std::string> folders;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
-            folders.push_back(a);
-            continue;
-        }
-        if (a == "--larger" || a == "--smaller" || a == "--between") {
-            options.condition = a == "--larger"    ? SizeCondition::LargerOrEqual
-                                : a == "--smaller" ? SizeCondition::SmallerOrEqual
-                                                   : SizeCondition::Between;
-            continue;
-        }
-        if (i + 1 == args.size())
-            return cliUsageError(command, a + " needs a value");
-        const std::string& value = args[++i];
-        if (a == "--match" && duplicateMode) {
-            const auto n = parseNumber(value, kAllCriteria - 1);
-            if (!n)
-                return cliUsageError(command, "--match takes 0 to 7");
-            options.matchCriterion = *n;
-        } else if (a == "--size" || a == "--size2") {
-            const auto n = parseNumber(value, kMaxNumber);
-            if (!n)
-                return cliUsageError(command, a + " takes 0 to 10000");
-            (a == "--size" ? first : second) = *n;
-        } else if (a == "--unit") {
-            if (value != "bytes" && value != "KB")
-                return cliUsageError(command, "--unit takes bytes or KB");
-            kilobytes = value == "KB";
-        } else if (a == "--pattern") {
-            options.pattern = value;
-        } else {
-            return cliUsageError(command, "unknown option " + a);
-        }
-    }
+    const std::string_view condition = args.lastOf({"larger", "smaller", "between"});
+    options.condition = condition == "smaller"   ? SizeCondition::SmallerOrEqual
+                        : condition == "between" ? SizeCondition::Between
+                                                 : SizeCondition::LargerOrEqual;
+    const auto match = duplicateMode ? args.number("match", 0, kAllCriteria - 1) : 0;
+    const auto first = args.number("size", 250, kMaxNumber);
+    const auto second = args.number("size2", 250, kMaxNumber);
+    const auto unit = args.choice("unit", {"bytes", "KB"}, 1);
+    if (!match || !first || !second || !unit)
+        return 2;
+    options.matchCriterion = *match;
+    options.pattern = args.value("pattern").value_or(options.pattern);
+    const std::vector<std::string>& folders = args.operands();
     if (folders.empty())
         return cliUsageError(command, "no folder given");
-    options.lowBound = DupScanOptions::boundBytes(first, kilobytes);
-    options.highBound = DupScanOptions::boundBytes(second, kilobytes);
+    const bool kilobytes = *unit == 1;
+    options.lowBound = DupScanOptions::boundBytes(*first, kilobytes);
+    options.highBound = DupScanOptions::boundBytes(*second, kilobytes);
     if (!options.rangeIsValid()) {
         std::fprintf(stderr, "%s\n", DupScan::kRangeErrorText);
         return 2;
@@ -125,14 +115,14 @@ int runScan(const CliCommand& command, bool duplicateMode, const std::vector<std
     return status;
 }
 
-int runDups(const std::vector<std::string>& args)
+int runDups(const CliArgs& args)
 {
-    return runScan(dupsCommand, true, args);
+    return runScan(true, args);
 }
 
-int runHogs(const std::vector<std::string>& args)
+int runHogs(const CliArgs& args)
 {
-    return runScan(hogsCommand, false, args);
+    return runScan(false, args);
 }
 
 } // namespace

@@ -10,12 +10,6 @@
 
 namespace {
 
-std::vector<const CliCommand*>& registry()
-{
-    static std::vector<const CliCommand*> commands;
-    return commands;
-}
-
 void printHelp(FILE* out)
 {
     std::fprintf(out, "Usage: kelvane-cli COMMAND [ARGS...]\n\nCommands:\n");
@@ -25,28 +19,19 @@ void printHelp(FILE* out)
     for (const CliCommand* c : commands)
         std::fprintf(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
     std::fprintf(out, "  --help\n      Show this help.\n");
+    std::fprintf(out, "  --version\n      Show the version.\n");
+    std::fprintf(out, "\nEvery command takes --json and --help: \"kelvane-cli COMMAND --help\" lists its options.\n");
+}
+
+const CliCommand* findCommand(const char* name)
+{
+    for (const CliCommand* c : CliCommand::all())
+        if (std::strcmp(name, c->name) == 0)
+            return c;
+    return nullptr;
 }
 
 } // namespace
-
-CliCommand::CliCommand(const char* n, const char* u, const char* s, Handler h)
-    : name(n), usage(u), summary(s), handler(h)
-{
-    registry().push_back(this);
-}
-
-const std::vector<const CliCommand*>& CliCommand::all()
-{
-    return registry();
-}
-
-int cliUsageError(const CliCommand& command, const std::string& message)
-{
-    if (!message.empty())
-        std::fprintf(stderr, "kelvane-cli %s: %s\n", command.name, message.c_str());
-    std::fprintf(stderr, "Usage: kelvane-cli %s %s\n", command.name, command.usage);
-    return 2;
-}
 
 int main(int argc, char** argv)
 {
@@ -56,15 +41,25 @@ int main(int argc, char** argv)
         printHelp(stderr);
         return 2;
     }
-    const std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") {
+    const char* name = argv[1];
+    if (std::strcmp(name, "--version") == 0) {
+        std::printf("kelvane-cli %s\n", KELVANE_VERSION);
+        return 0;
+    }
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0 || std::strcmp(name, "help") == 0) {
+        // "help COMMAND" is "COMMAND --help".
+        if (argc == 3 && findCommand(argv[2]))
+            return std::fputs(findCommand(argv[2])->helpText().c_str(), stdout) < 0 ? 1 : 0;
         printHelp(stdout);
         return 0;
     }
-    for (const CliCommand* c : CliCommand::all())
-        if (name == c->name)
-            return c->handler(std::vector<std::string>(argv + 2, argv + argc));
-    std::fprintf(stderr, "kelvane-cli: unknown command '%s'\n", name.c_str());
-    printHelp(stderr);
-    return 2;
+    const CliCommand* command = findCommand(name);
+    if (!command) {
+        std::fprintf(stderr, "kelvane-cli: unknown command '%s'\n", name);
+        printHelp(stderr);
+        return 2;
+    }
+    int status = 0;
+    const std::optional<CliArgs> args = parseCliArgs(*command, std::vector<std::string>(argv + 2, argv + argc), status);
+    return args ? command->handler(*args) : status;
 }

@@ -16,15 +16,24 @@
 
 namespace {
 
-int runStats(const std::vector<std::string>& args);
-int runTally(const std::vector<std::string>& args);
+int runStats(const CliArgs& args);
+int runTally(const CliArgs& args);
 
 const CliCommand statsCommand(
     "stats", "[--all | --include TYPES | --exclude TYPES | --include-saved | --exclude-saved] FOLDER...",
     "Collect file statistics over the folders as the statistics window does; TYPES is a \";\"-separated list "
     "such as \"doc;*.txt\".",
+    {
+        {"all", nullptr, "Every file (the default)."},
+        {"include", "TYPES", "Only files of these types."},
+        {"exclude", "TYPES", "Every file but those of these types."},
+        {"include-saved", nullptr, "Only files of the types the statistics window keeps to include."},
+        {"exclude-saved", nullptr,
+         "Every file but those of the types the statistics window keeps to exclude; of these five the last given "
+         "counts."},
+    },
     runStats);
-const CliCommand tallyCommand("tally", "", "Show the running tally of deleted and recycled files.", runTally);
+const CliCommand tallyCommand("tally", "", "Show the running tally of deleted and recycled files.", {}, runTally);
 
 constexpr char kNoCapacityText[] =
     "Could not compute the total size of the disk drives selected.  Cannot proceed with statistics.";
@@ -77,32 +86,23 @@ std::optional<std::vector<std::string>> typeLines(std::string_view types)
     return lines;
 }
 
-int runStats(const std::vector<std::string>& args)
+int runStats(const CliArgs& args)
 {
     using Mode = TTypeSelection::Mode;
     TTypeSelection selection;
-    std::vector<StatDrive> drives;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
-            drives.push_back({a, a});
-        } else if (a == "--all") {
-            selection = {};
-        } else if (a == "--include-saved" || a == "--exclude-saved") {
-            const bool include = a == "--include-saved";
-            selection = {include ? Mode::selectInclude : Mode::selectExclude,
-                         LoadList(include ? "Include" : "Exclude")};
-        } else if (a == "--include" || a == "--exclude") {
-            if (i + 1 == args.size())
-                return cliUsageError(statsCommand, a + " needs a value");
-            auto lines = typeLines(args[++i]);
-            if (!lines)
-                return cliUsageError(statsCommand, "\"*.*\", \".*\" and \"*\" are not file types");
-            selection = {a == "--include" ? Mode::selectInclude : Mode::selectExclude, std::move(*lines)};
-        } else {
-            return cliUsageError(statsCommand, "unknown option " + a);
-        }
+    const std::string_view chosen = args.lastOf({"all", "include", "exclude", "include-saved", "exclude-saved"});
+    if (chosen == "include-saved" || chosen == "exclude-saved") {
+        const bool include = chosen == "include-saved";
+        selection = {include ? Mode::selectInclude : Mode::selectExclude, LoadList(include ? "Include" : "Exclude")};
+    } else if (chosen == "include" || chosen == "exclude") {
+        auto lines = typeLines(*args.value(chosen));
+        if (!lines)
+            return cliUsageError(statsCommand, "\"*.*\", \".*\" and \"*\" are not file types");
+        selection = {chosen == "include" ? Mode::selectInclude : Mode::selectExclude, std::move(*lines)};
     }
+    std::vector<StatDrive> drives;
+    for (const std::string& folder : args.operands())
+        drives.push_back({folder, folder});
     if (drives.empty())
         return cliUsageError(statsCommand, "no folder given");
     if (StatCollector::computePickListTotal(drives) <= 0) {
@@ -134,9 +134,9 @@ int runStats(const std::vector<std::string>& args)
     return status;
 }
 
-int runTally(const std::vector<std::string>& args)
+int runTally(const CliArgs& args)
 {
-    if (!args.empty())
+    if (!args.operands().empty())
         return cliUsageError(tallyCommand, "takes no argument");
     const DeletedPageTexts page = deletedPageTexts(ReadTally());
     std::string out;

@@ -14,17 +14,18 @@ namespace {
 constexpr int kMinRun = 5;
 constexpr int kMaxRun = 100;
 
-int runStrings(const std::vector<std::string>& args);
+int runStrings(const CliArgs& args);
 
-const CliCommand command("strings", "FILE", "Print the readable runs of a file, as the file viewer's strings view.",
+const CliCommand command("strings", "FILE", "Print the readable runs of a file, as the file viewer's strings view.", {},
                          runStrings);
 
-int runStrings(const std::vector<std::string>& args)
+int runStrings(const CliArgs& args)
 {
-    if (args.size() != 1)
-        return cliUsageError(command, args.empty() ? "no file given" : "exactly one file expected");
+    const std::vector<std::string>& files = args.operands();
+    if (files.size() != 1)
+        return cliUsageError(command, files.empty() ? "no file given" : "exactly one file expected");
     try {
-        const ExtractResult result = ExtractStrings(args[0], kMinRun, kMaxRun, [](std::string_view line) {
+        const ExtractResult result = ExtractStrings(files[0], kMinRun, kMaxRun, [](std::string_view line) {
             if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fputc('\n', stdout) == EOF)
                 throw std::runtime_error("Could not write to standard output");
         });

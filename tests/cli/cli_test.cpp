@@ -89,3 +89,78 @@ TEST(CliArguments, BadArgumentsGiveTheUsage)
         EXPECT_EQ(r.out, "");
     }
 }
+
+// Every command's options go through one parser: what it refuses gives
+// status 2, nothing on standard output, and a first line that names the
+// option as typed.
+TEST(CliArguments, ParserErrorsNameTheOption)
+{
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {{"dups", "--fast", dir.path()}, "kelvane-cli dups: unknown option --fast"},
+        {{"hogs", "--match", "1", dir.path()}, "kelvane-cli hogs: unknown option --match"},
+        {{"dups", "-x", dir.path()}, "kelvane-cli dups: unknown option -x"},
+        {{"dups", dir.path(), "--pattern"}, "kelvane-cli dups: --pattern needs a value"},
+        {{"dups", "--size", "10001", dir.path()}, "kelvane-cli dups: --size takes 0 to 10000"},
+        {{"dups", "--size2=-1", dir.path()}, "kelvane-cli dups: --size2 takes 0 to 10000"},
+        {{"dups", "--match", "8", dir.path()}, "kelvane-cli dups: --match takes 0 to 7"},
+        {{"hogs", "--unit", "MB", dir.path()}, "kelvane-cli hogs: --unit takes bytes or KB"},
+        {{"hogs", "--larger=5", dir.path()}, "kelvane-cli hogs: --larger takes no value"},
+        {{"dates", "--by", "written", dir.path()}, "kelvane-cli dates: --by takes accessed, created or modified"},
+        {{"dirhogs", "--every", dir.path()}, "kelvane-cli dirhogs: unknown option --every"},
+        {{"clean", dir.path(), "--types"}, "kelvane-cli clean: --types needs a value"},
+        {{"stats", "--include", dir.path()}, "kelvane-cli stats: no folder given"},
+        {{"compare", "--crc", "a", "b"}, "kelvane-cli compare: unknown option --crc"},
+        {{"crc", "--fast", "a"}, "kelvane-cli crc: unknown option --fast"},
+        {{"details", "--all", "a"}, "kelvane-cli details: unknown option --all"},
+        {{"strings", "--min", "3", "a"}, "kelvane-cli strings: unknown option --min"},
+        {{"tally", "--reset"}, "kelvane-cli tally: unknown option --reset"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = runCli(c.args);
+        EXPECT_EQ(r.status, 2) << c.firstLine;
+        EXPECT_EQ(r.out, "") << c.firstLine;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.firstLine);
+        EXPECT_NE(r.err.find("\nUsage: kelvane-cli " + c.args[0] + " "), std::string::npos) << r.err;
+    }
+}
+
+// "--" ends the options, "--name=value" is "--name value", and the last of
+// a value given twice counts.
+TEST(CliArguments, OptionSpellingsOfTheParser)
+{
+    TempDir dir;
+    const std::string dash = dir.write("-x.bin", std::string(3000, 'a'));
+    const RunResult r = runCli({"crc", "--", dash});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(10), dash + "\n");
+
+    const RunResult hogs = runCli({"hogs", "--size=1", "--unit", "bytes", "--size", "2999", dir.path()});
+    EXPECT_EQ(hogs.status, 0) << hogs.err;
+    EXPECT_EQ(hogs.err, "1 file hogs found\n");
+    EXPECT_EQ(runCli({"hogs", "--size", "3001", "--unit=bytes", dir.path()}).err, "No files found.\n");
+}
+
+TEST(CliArguments, HelpListsEachCommandsOptionsWithTheirDefaults)
+{
+    const RunResult help = runCli({"dups", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: kelvane-cli dups [--match N] ", 0), 0u) << help.out;
+    for (const char* line : {"\n  --match N ", "\n  --size N ", "\n  --unit bytes|KB ", "\n  -h, --help "})
+        EXPECT_NE(help.out.find(line), std::string::npos) << line;
+    for (const char* value : {"(default: 0)", "(default: 250)", "(default: KB)", "(default: *.*)"})
+        EXPECT_NE(help.out.find(value), std::string::npos) << value;
+    // "help COMMAND" is the same text; -h too, wherever it stands.
+    EXPECT_EQ(runCli({"help", "dups"}).out, help.out);
+    EXPECT_EQ(runCli({"dups", "/nowhere", "-h"}).out, help.out);
+    EXPECT_NE(runCli({"dates", "--help"}).out.find("\n  --by accessed|created|modified "), std::string::npos);
+
+    const RunResult version = runCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "kelvane-cli 2.7\n");
+}
