@@ -212,7 +212,7 @@ bool TfrmDup::everyCopyAgreed() const
     if (whole.size() > kNamesShown)
         text += "...\n";
     text += "Delete them anyway?";
-    return AskYesNoDefaultNo(text);
+    return AskYesNo(text);
 }
 
 void TfrmDup::sortGrid(SortKey key)

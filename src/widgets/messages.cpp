@@ -29,11 +29,6 @@ bool AskYesNo(std::string_view text, BoxKind kind)
     return MessageService::show(kind, BoxButtons::YesNo, text) == Answer::Yes;
 }
 
-bool AskYesNoDefaultNo(std::string_view text)
-{
-    return MessageService::show(BoxKind::Confirm, BoxButtons::YesNoDefaultNo, text) == Answer::Yes;
-}
-
 Answer AskYesNoCancel(std::string_view text)
 {
     return MessageService::show(BoxKind::Confirm, BoxButtons::YesNoCancel, text);

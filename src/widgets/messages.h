@@ -15,10 +15,9 @@ void ShowInfoBox(std::string_view text);
 // "Error" box with "Error printing report ... quitting", no sound.
 void ShowPrintError();
 
-// A question with "Yes" and "No"; true only for Yes. The box is a "Confirm"
-// box unless another kind is given (one window asks in an information box).
+// A question with "Yes" and "No" ("No" the default); true only for Yes. The
+// box is a "Confirm" box unless another kind is given (one window asks in an
+// information box).
 bool AskYesNo(std::string_view text, BoxKind kind = BoxKind::Confirm);
-// A "Confirm" question with "Yes" and "No", "No" the default button.
-bool AskYesNoDefaultNo(std::string_view text);
 // A "Confirm" question with "Yes", "No" and "Cancel".
 Answer AskYesNoCancel(std::string_view text);

@@ -50,7 +50,6 @@ Answer showReal(BoxKind kind, BoxButtons buttons, std::string_view text)
         box.setStandardButtons(QMessageBox::Ok);
         break;
     case BoxButtons::YesNo:
-    case BoxButtons::YesNoDefaultNo:
         // Every yes/no question here guards something that cannot be undone
         // ("Really delete?", recycling anyway, leaving marks behind), so
         // Return must not say yes: without a default Qt would pick "Yes".

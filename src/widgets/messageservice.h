@@ -15,9 +15,9 @@
 
 // Plain: no icon, no sound, the program's title as caption.
 enum class BoxKind { Error, Warning, Information, Confirm, Plain };
-// YesNoDefaultNo: "Yes" and "No" with "No" the default, for questions whose
-// "Yes" cannot be undone.
-enum class BoxButtons { Ok, YesNo, YesNoDefaultNo, YesNoCancel };
+// YesNo: "Yes" and "No" with "No" the default, since every such question
+// here guards something that cannot be undone.
+enum class BoxButtons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
 struct BoxRecord {

@@ -1026,7 +1026,7 @@ TEST_F(FrmDupTest, DeletingEveryCopyOfAFileIsAskedFirst)
         } else {
             ASSERT_EQ(MessageService::shown().size(), 1u);
             EXPECT_EQ(MessageService::shown()[0].text, c.question);
-            EXPECT_EQ(MessageService::shown()[0].buttons, BoxButtons::YesNoDefaultNo);
+            EXPECT_EQ(MessageService::shown()[0].buttons, BoxButtons::YesNo);
         }
         EXPECT_EQ(w->markedCount(), marked);
         EXPECT_TRUE(w->isVisible());
