@@ -4,9 +4,11 @@
 // by TAB), the status line to standard error. Nothing is deleted.
 
 #include "clicommand.h"
-#include "outputbuffer.h"
+#include "clijson.h"
+#include "clireport.h"
 
 #include "clean/cleanscan.h"
+#include "core/gridmodel.h"
 #include "core/searchpath.h"
 #include "core/settingsfile.h"
 
@@ -56,30 +58,33 @@ int runClean(const CliArgs& args)
 
     GetSearchPath();
     CleanScan scan(lines);
-    int status = 0;
-    for (const std::string& folder : folders) {
-        if (!scan.scanRoot(folder)) {
-            std::fprintf(stderr, "Can't open drive %s\n", folder.c_str());
-            status = 1;
-        }
-    }
-    if (scan.missedFolders())
-        status = 1;
-
-    OutputBuffer out;
+    CliReport report(args);
+    const int status =
+        scanFolders(scan, folders, report, [&] { return static_cast<std::int64_t>(scan.rows().size()); });
+    report.setStatus(scan.statusText());
+    GridModel titles;
+    CleanScan::resetGrid(titles);
+    const std::vector<QString> names = fieldNames(titles);
+    const auto name = [&](CleanColumn c) { return names[static_cast<size_t>(c)]; };
     for (const std::uint32_t i : scan.sortedBySize(true)) {
-        const auto cells = scan.cells(scan.rows()[i]);
-        for (size_t c = 0; c < cells.size(); ++c) {
-            if (c > 0)
-                out.append('\t');
-            out.appendCell(cells[c]);
+        const CleanRow& row = scan.rows()[i];
+        if (!report.json()) {
+            const auto cells = scan.cells(row);
+            report.textRow(cells, cells.size());
+            continue;
         }
-        out.append('\n');
+        QJsonObject json;
+        json.insert(name(CleanColumn::Size), static_cast<qint64>(row.size));
+        json.insert(name(CleanColumn::Modified), isoDate(row.written));
+        json.insert(name(CleanColumn::Time), isoTime(row.written));
+        json.insert(name(CleanColumn::Access), isoDate(row.accessed));
+        // The cell, with the mark of a folder on the search path.
+        putName(json, name(CleanColumn::FileName), row.shown);
+        json.insert(name(CleanColumn::Type), jsonText(scan.typeText(row)));
+        putName(json, QStringLiteral("path"), row.path());
+        report.jsonRow(json);
     }
-    if (!out.flush())
-        status = 1;
-    std::fprintf(stderr, "%s\n", scan.statusText().c_str());
-    return status;
+    return report.finish(status);
 }
 
 } // namespace

@@ -17,6 +17,9 @@ std::vector<const CliCommand*>& registry()
     return commands;
 }
 
+const CliOption kJsonOption{"json", nullptr,
+                            "Write one JSON document to standard output instead of the text rows: the rows, the "
+                            "status text and the errors."};
 const CliOption kHelpOption{"help", nullptr, "Show this help."};
 
 // Arguments pass through the parser as Latin-1: one character per byte, so
@@ -115,6 +118,7 @@ const std::vector<const CliCommand*>& CliCommand::all()
 std::vector<CliOption> CliCommand::allOptions() const
 {
     std::vector<CliOption> list = options;
+    list.push_back(kJsonOption);
     list.push_back(kHelpOption);
     return list;
 }
@@ -252,5 +256,6 @@ std::optional<CliArgs> parseCliArgs(const CliCommand& command, const std::vector
     std::vector<std::string> operands;
     for (const QString& operand : parser.positionalArguments())
         operands.push_back(toBytes(operand));
-    return CliArgs(command, std::move(given), std::move(operands), false);
+    const bool json = parser.isSet(QString::fromLatin1(kJsonOption.name));
+    return CliArgs(command, std::move(given), std::move(operands), json);
 }

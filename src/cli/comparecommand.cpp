@@ -2,6 +2,8 @@
 // shows them.
 
 #include "clicommand.h"
+#include "clijson.h"
+#include "clireport.h"
 
 #include "core/texthelpers.h"
 #include "duplicates/crc32calc.h"
@@ -9,6 +11,7 @@
 #include "platform/dirlist.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -42,14 +45,22 @@ void splitPath(std::string path, std::string& folder, std::string& name)
     }
 }
 
-void printRow(bool marked, const char* label, const std::string& left, const std::string& right)
+// A row of the window: as text, its mark, label and both texts; in JSON,
+// "label", "left", "right" and "differs".
+void addRow(CliReport& report, bool marked, const char* label, std::string_view left, std::string_view right)
 {
-    std::printf("%s\t%s\t%s\t%s\n", marked ? "*" : " ", label, ControlsAsQuestionMarks(left).c_str(),
-                ControlsAsQuestionMarks(right).c_str());
+    if (!report.json()) {
+        report.textRow(std::array<std::string_view, 4>{marked ? "*" : " ", label, left, right}, 4);
+        return;
+    }
+    QJsonObject row{{QStringLiteral("label"), QString::fromLatin1(label)}, {QStringLiteral("differs"), marked}};
+    putName(row, QStringLiteral("left"), left);
+    putName(row, QStringLiteral("right"), right);
+    report.jsonRow(row);
 }
 
 // Fills both CRC texts, or reports each side that cannot be summed.
-bool computeCrcs(PairSide& left, PairSide& right)
+bool computeCrcs(PairSide& left, PairSide& right, CliReport& report)
 {
     TCRC32Calc calc;
     std::optional<std::uint32_t> crcs[2];
@@ -60,7 +71,7 @@ bool computeCrcs(PairSide& left, PairSide& right)
         try {
             crcs[i] = PairFileCrc(calc, path);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "kelvane-cli compare: %s: %s\n", path.c_str(), e.what());
+            report.fileError(path, e.what());
             ok = false;
         }
     }
@@ -88,29 +99,26 @@ int runCompare(const CliArgs& args)
     PairSide left = DescribePairSide(folders[0], names[0], found[0] ? &entries[0] : nullptr);
     PairSide right = DescribePairSide(folders[1], names[1], found[1] ? &entries[1] : nullptr);
 
+    CliReport report(args);
     int status = 0;
     for (int i = 0; i < 2; ++i) {
         if (!found[i]) {
-            std::fprintf(stderr, "kelvane-cli compare: %s: no such file or folder\n",
-                         files[static_cast<size_t>(i)].c_str());
+            report.fileError(files[static_cast<size_t>(i)], "no such file or folder");
             status = 1;
         }
     }
-    if (withCrc && status == 0 && !computeCrcs(left, right))
+    if (withCrc && status == 0 && !computeCrcs(left, right, report))
         status = 1;
 
-    printRow(false, "Filename:", left.name, right.name);
+    addRow(report, false, "Filename:", left.name, right.name);
     for (const CompareRow& row : CompareValueRows(left, right))
-        printRow(row.differs, row.label, row.left, row.right);
+        addRow(report, row.differs, row.label, row.left, row.right);
     if (versionListsShown(left, right)) {
         const std::size_t lines = std::max(left.versionLines.size(), right.versionLines.size());
         for (std::size_t i = 0; i < lines; ++i)
-            printRow(versionLineDiffers(left, right, i), "Version:", std::string(left.versionLine(i)),
-                     std::string(right.versionLine(i)));
+            addRow(report, versionLineDiffers(left, right, i), "Version:", left.versionLine(i), right.versionLine(i));
     }
-    if (std::fflush(stdout) != 0)
-        return 1;
-    return status;
+    return report.finish(status);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // kelvane-cli crc: the CRC-32 of files as the pair comparison shows it.
 
 #include "clicommand.h"
+#include "clijson.h"
+#include "clireport.h"
 
 #include "core/readonlyfile.h"
 #include "duplicates/crc32calc.h"
 
+#include <array>
 #include <cstdio>
 #include <stdexcept>
 
@@ -20,23 +23,29 @@ int runCrc(const CliArgs& args)
     if (args.operands().empty())
         return cliUsageError(command, "no file given");
     TCRC32Calc calc;
+    CliReport report(args);
     int status = 0;
     for (const std::string& path : args.operands()) {
         try {
             const ReadOnlyFile file(path);
             if (!file.isOpen())
                 throw std::runtime_error("Could not open file " + path);
-            const std::uint32_t crc = calc.calculate(&file);
-            std::printf("%8X  %s\n", static_cast<unsigned>(crc), path.c_str());
+            char crc[9];
+            std::snprintf(crc, sizeof crc, "%8X", static_cast<unsigned>(calc.calculate(&file)));
+            if (report.json()) {
+                // Eight hex digits, as checksum tools write them.
+                QJsonObject row{{QStringLiteral("crc"), QString::fromLatin1(crc).replace(u' ', u'0')}};
+                putName(row, QStringLiteral("path"), path);
+                report.jsonRow(row);
+            } else {
+                report.textRow(std::array<std::string_view, 2>{crc, path}, 2, "  ");
+            }
         } catch (const std::exception& e) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "kelvane-cli crc: %s: %s\n", path.c_str(), e.what());
+            report.fileError(path, e.what());
             status = 1;
         }
     }
-    if (std::fflush(stdout) != 0)
-        return 1;
-    return status;
+    return report.finish(status);
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 // status lines to standard error.
 
 #include "clicommand.h"
-#include "outputbuffer.h"
+#include "clijson.h"
+#include "clireport.h"
 
+#include "core/gridmodel.h"
+#include "core/texthelpers.h"
 #include "daterange/datescan.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
@@ -89,33 +92,34 @@ int runDates(const CliArgs& args)
     options.endDay = *endDay;
 
     DateScan scan(options);
-    int status = 0;
-    for (const std::string& folder : folders) {
-        if (!scan.scanRoot(folder)) {
-            std::fprintf(stderr, "Can't open drive %s\n", folder.c_str());
-            status = 1;
-        }
-    }
-    if (scan.missedFolders())
-        status = 1;
-
-    OutputBuffer out;
+    CliReport report(args);
+    const int status = scanFolders(scan, folders, report, [&] { return static_cast<std::int64_t>(scan.rowCount()); });
+    report.setStatus(scan.statusText());
+    if (scan.rowCount() == 0)
+        report.textNote("No files found.");
+    GridModel titles;
+    DateScan::resetGrid(titles);
+    const std::vector<QString> names = fieldNames(titles);
     DateScan::Cells cells;
     for (size_t i = 0; i < scan.rowCount(); ++i) {
         scan.cells(i, cells);
-        for (size_t c = 0; c < cells.size(); ++c) {
-            if (c > 0)
-                out.append('\t');
-            out.appendCell(cells[c]);
+        if (!report.json()) {
+            report.textRow(cells, cells.size());
+            continue;
         }
-        out.append('\n');
+        const DateScan::Row& row = scan.row(i);
+        QJsonObject json;
+        putName(json, names[DateScan::ColName], scan.name(i));
+        json.insert(names[DateScan::ColAccessed], isoDate(row.accessed));
+        json.insert(names[DateScan::ColCreated], isoDate(row.created));
+        json.insert(names[DateScan::ColModified], isoDate(row.modified));
+        json.insert(names[DateScan::ColSize], static_cast<qint64>(row.size));
+        putName(json, names[DateScan::ColFolder], scan.folder(i));
+        json.insert(names[DateScan::ColType], jsonText(cells[DateScan::ColType]));
+        putName(json, QStringLiteral("path"), JoinPath(scan.folder(i), scan.name(i)));
+        report.jsonRow(json);
     }
-    if (!out.flush())
-        status = 1;
-    std::fprintf(stderr, "%s\n", scan.statusText().c_str());
-    if (scan.rowCount() == 0)
-        std::fprintf(stderr, "No files found.\n");
-    return status;
+    return report.finish(status);
 }
 
 } // namespace

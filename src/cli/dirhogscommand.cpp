@@ -4,10 +4,12 @@
 // TAB), the status line to standard error.
 
 #include "clicommand.h"
-#include "outputbuffer.h"
+#include "clijson.h"
+#include "clireport.h"
 
 #include "core/gridmodel.h"
 #include "dirhog/dirhogscan.h"
+#include "platform/regional.h"
 
 #include <cstdio>
 
@@ -31,40 +33,50 @@ int runDirHogs(const CliArgs& args)
         return cliUsageError(dirHogsCommand, "no folder given");
 
     DirHogScan scan(mode);
-    int status = 0;
-    for (const std::string& folder : folders) {
-        if (!scan.scanRoot(folder)) {
-            std::fprintf(stderr, "Can't open drive %s\n", folder.c_str());
-            status = 1;
-        }
-    }
-    if (scan.missedFolders())
-        status = 1;
+    CliReport report(args);
+    int status = scanFolders(scan, folders, report, {});
     if (scan.listFull())
-        std::fprintf(stderr, "%s\n", DirHogScan::kListFullText);
+        report.error(DirHogScan::kListFullText);
     scan.finish();
+    report.setStatus(scan.statusText());
+    if (scan.lines().empty())
+        report.textNote("No files found.");
 
     // The window's own fill and sort, so that rows of equal size come in
-    // the window's order too.
+    // the window's order too; each row's tag names its line.
     GridModel grid;
     DirHogScan::resetGrid(grid);
     scan.fillGrid(grid);
+    for (size_t i = 0; i < scan.lines().size(); ++i)
+        grid.setTag(static_cast<int>(i) + 1, static_cast<std::uint32_t>(i));
     DirHogScan::sortGridBySizeDescending(grid);
-    OutputBuffer out;
-    for (size_t r = 1; r <= scan.lines().size(); ++r) {
-        for (int c = 0; c < kDirHogColumns; ++c) {
-            if (c > 0)
-                out.append('\t');
-            out.appendCell(grid.cell(c, static_cast<int>(r)));
+    const auto name = [&](DirHogColumn c) { return fieldName(grid.cell(static_cast<int>(c), 0)); };
+    for (int r = 1; r <= static_cast<int>(scan.lines().size()); ++r) {
+        if (!report.json()) {
+            std::array<std::string_view, kDirHogColumns> cells;
+            for (int c = 0; c < kDirHogColumns; ++c)
+                cells[static_cast<size_t>(c)] = grid.cell(c, r);
+            report.textRow(cells, cells.size());
+            continue;
         }
-        out.append('\n');
+        const FolderLine& line = scan.lines()[grid.tag(r)];
+        QJsonObject json;
+        json.insert(name(DirHogColumn::Size), static_cast<qint64>(line.totals.size));
+        // The share in percent as the cell rounds it; null for "???".
+        bool isNumber = false;
+        const double share =
+            QString::fromStdString(std::string(grid.cell(static_cast<int>(DirHogColumn::Share), r)))
+                .replace(QString::fromStdString(RegionalSettings::current().decimalSeparator), QStringLiteral("."))
+                .toDouble(&isNumber);
+        json.insert(name(DirHogColumn::Share), isNumber ? QJsonValue(share) : QJsonValue(QJsonValue::Null));
+        json.insert(name(DirHogColumn::Files), static_cast<qint64>(line.totals.files));
+        json.insert(name(DirHogColumn::Subfolders), static_cast<qint64>(line.totals.subfolders));
+        json.insert(name(DirHogColumn::Access), isoDate(line.totals.latestAccess));
+        putName(json, name(DirHogColumn::Name), line.path);
+        putName(json, QStringLiteral("path"), line.path);
+        report.jsonRow(json);
     }
-    if (!out.flush())
-        status = 1;
-    std::fprintf(stderr, "%s\n", scan.statusText().c_str());
-    if (scan.lines().empty())
-        std::fprintf(stderr, "No files found.\n");
-    return status;
+    return report.finish(status);
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 // (cells joined by TAB), the status line to standard error.
 
 #include "clicommand.h"
-#include "outputbuffer.h"
+#include "clijson.h"
+#include "clireport.h"
 
+#include "core/gridmodel.h"
+#include "core/texthelpers.h"
 #include "duplicates/dupscan.h"
 
 #include <cstdio>
@@ -53,6 +56,69 @@ const CliCommand hogsCommand("hogs",
                              "[--pattern P] FOLDER...",
                              "List file hogs, largest first, as the file hogs window does.", sizeOptions(), runHogs);
 
+// What a column of the grid holds, for its JSON field.
+enum class Cell { Name, Size, Date, Time, Access, Text };
+constexpr std::array<Cell, kDupColumns> kDupCells{Cell::Name,   Cell::Size, Cell::Date, Cell::Time,
+                                                  Cell::Access, Cell::Name, Cell::Text};
+constexpr std::array<Cell, kHogColumns> kHogCells{Cell::Size,   Cell::Date, Cell::Time,
+                                                  Cell::Access, Cell::Name, Cell::Text};
+constexpr int kHogPathColumn = 4;
+
+// The rows as the window shows them, from its own grid: the tags there name
+// each row's file and group. The size is the file's in bytes; the dates and
+// the time are those of the cells.
+void writeJsonRows(const DupScan& scan, CliReport& report)
+{
+    const bool dups = scan.options().duplicateMode;
+    GridModel grid;
+    DupScan::resetGrid(grid, dups);
+    scan.fillGrid(grid);
+    if (!dups)
+        DupScan::sortGridBySizeDescending(grid);
+    const std::vector<QString> names = fieldNames(grid);
+    for (int r = 1; r <= static_cast<int>(scan.resultCount()); ++r) {
+        const std::uint32_t tag = grid.tag(r);
+        const FileIdentity file = scan.identity(tag);
+        DirEntry times;
+        times.writeTime = file.writeTime;
+        const PackedStamp written = WriteStamp(times);
+        QJsonObject row;
+        for (int c = 0; c < grid.colCount(); ++c) {
+            const QString& name = names[static_cast<size_t>(c)];
+            const std::string_view cell = grid.cell(c, r);
+            switch (dups ? kDupCells[static_cast<size_t>(c)] : kHogCells[static_cast<size_t>(c)]) {
+            case Cell::Name:
+                putName(row, name, cell);
+                break;
+            case Cell::Size:
+                row.insert(name, static_cast<qint64>(file.size));
+                break;
+            case Cell::Date:
+                row.insert(name, isoDate(written));
+                break;
+            case Cell::Time:
+                row.insert(name, isoTime(written));
+                break;
+            case Cell::Access:
+                row.insert(name, isoDateOfText(cell));
+                break;
+            case Cell::Text:
+                row.insert(name, jsonText(cell));
+                break;
+            }
+        }
+        if (dups) {
+            putName(row, QStringLiteral("path"),
+                    JoinPath(grid.cell(static_cast<int>(DupColumn::Folder), r),
+                             grid.cell(static_cast<int>(DupColumn::Name), r)));
+            row.insert(QStringLiteral("group"), static_cast<qint64>(scan.groupOf(tag)));
+        } else {
+            putName(row, QStringLiteral("path"), grid.cell(kHogPathColumn, r));
+        }
+        report.jsonRow(row);
+    }
+}
+
 // The number fields of the window take 0 to 10000.
 constexpr int kMaxNumber = 10000;
 
@@ -85,34 +151,21 @@ int runScan(bool duplicateMode, const CliArgs& args)
     }
 
     DupScan scan(options);
-    int status = 0;
-    for (const std::string& folder : folders) {
-        if (!scan.scanRoot(folder)) {
-            std::fprintf(stderr, "Can't open drive %s\n", folder.c_str());
-            status = 1;
-        }
-    }
+    CliReport report(args);
+    // What could be read is listed, and the status says that not everything
+    // could.
+    int status = scanFolders(scan, folders, report, [&] { return static_cast<std::int64_t>(scan.linesFound()); });
     if (scan.listFull())
-        std::fprintf(stderr, "%s\n", DupScan::kListFullText);
-    // Like the other tools' commands: what could be read is listed, and the
-    // status says that not everything could.
-    if (scan.missedFolders())
-        status = 1;
+        report.error(DupScan::kListFullText);
     scan.finish();
-
-    OutputBuffer out;
-    scan.forEachShownRow([&](const std::array<std::string_view, 7>& cells, int count) {
-        for (int c = 0; c < count; ++c) {
-            if (c > 0)
-                out.append('\t');
-            out.append(cells[static_cast<size_t>(c)]);
-        }
-        out.append('\n');
-    });
-    if (!out.flush())
-        status = 1;
-    std::fprintf(stderr, "%s\n", scan.statusText().c_str());
-    return status;
+    report.setStatus(scan.statusText());
+    if (report.json())
+        writeJsonRows(scan, report);
+    else
+        scan.forEachShownRow([&](const std::array<std::string_view, 7>& cells, int count) {
+            report.textRow(cells, static_cast<size_t>(count));
+        });
+    return report.finish(status);
 }
 
 int runDups(const CliArgs& args)

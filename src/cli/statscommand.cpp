@@ -5,6 +5,8 @@
 // Neither command writes the settings file.
 
 #include "clicommand.h"
+#include "clijson.h"
+#include "clireport.h"
 
 #include "core/settingsfile.h"
 #include "statistics/extensionchoice.h"
@@ -37,23 +39,6 @@ const CliCommand tallyCommand("tally", "", "Show the running tally of deleted an
 
 constexpr char kNoCapacityText[] =
     "Could not compute the total size of the disk drives selected.  Cannot proceed with statistics.";
-
-// Control characters would break the rows apart: they show as "?".
-void printCell(std::string& out, std::string_view cell)
-{
-    for (const char c : cell)
-        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-}
-
-void printRow(std::string& out, const StatRow& row)
-{
-    for (size_t i = 0; i < row.size(); ++i) {
-        if (i > 0)
-            out += '\t';
-        printCell(out, row[i]);
-    }
-    out += '\n';
-}
 
 std::string_view trimmedBlanks(std::string_view text)
 {
@@ -105,47 +90,80 @@ int runStats(const CliArgs& args)
         drives.push_back({folder, folder});
     if (drives.empty())
         return cliUsageError(statsCommand, "no folder given");
+    CliReport report(args);
     if (StatCollector::computePickListTotal(drives) <= 0) {
-        std::fprintf(stderr, "%s\n", kNoCapacityText);
-        return 1;
+        report.error(kNoCapacityText);
+        return report.finish(1);
     }
 
     StatCollector run;
     run.selection = std::move(selection);
     int status = 0;
+    ProgressLine progress(nullptr, "files processed");
     StatCollector::Hooks hooks;
+    hooks.pump = [&] { progress.update(run.totals.filesProcessed); };
     hooks.cantOpen = [&](const std::string& line) {
-        std::fprintf(stderr, "Can't open drive %s\n", line.c_str());
+        progress.erase();
+        report.error("Can't open drive " + line);
         status = 1;
     };
     run.run(drives, hooks);
+    progress.erase();
 
-    std::string out;
+    report.setStatus(run.finishedText());
     for (const StatPage page : kStatPages) {
-        out += '[';
-        out += statPageCaption(page);
-        out += "]\n";
-        for (const StatRow& row : statPageRows(page, run))
-            printRow(out, row);
+        const std::vector<StatRow> rows = statPageRows(page, run);
+        if (!report.json()) {
+            const StatRow caption{"[" + std::string(statPageCaption(page)) + "]"};
+            report.textRow(caption, 1);
+            for (const StatRow& row : rows)
+                report.textRow(row, row.size());
+            continue;
+        }
+        // Each row below the titles, its cells named after them; whole
+        // numbers as numbers.
+        for (size_t r = 1; r < rows.size(); ++r) {
+            QJsonObject json{{QStringLiteral("page"), QString::fromLatin1(statPageCaption(page))}};
+            for (size_t c = 0; c < rows[r].size(); ++c) {
+                const QString name = c < rows[0].size() && !rows[0][c].empty() ? fieldName(rows[0][c])
+                                                                               : QStringLiteral("cell%1").arg(c + 1);
+                json.insert(name, numberOrText(rows[r][c]));
+            }
+            report.jsonRow(json);
+        }
     }
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
-        status = 1;
-    std::fprintf(stderr, "%s\n", run.finishedText().c_str());
-    return status;
+    return report.finish(status);
+}
+
+// A line of the tally: the counts, null where the window shows "n/a"
+// (nothing counted yet).
+QJsonObject tallyRow(const char* item, std::int64_t count, FileSize bytes)
+{
+    const bool counted = count > 0;
+    return {{QStringLiteral("item"), QString::fromLatin1(item)},
+            {QStringLiteral("files"), counted ? QJsonValue(static_cast<qint64>(count)) : QJsonValue()},
+            {QStringLiteral("bytes"), counted ? QJsonValue(static_cast<qint64>(bytes)) : QJsonValue()}};
 }
 
 int runTally(const CliArgs& args)
 {
     if (!args.operands().empty())
         return cliUsageError(tallyCommand, "takes no argument");
-    const DeletedPageTexts page = deletedPageTexts(ReadTally());
-    std::string out;
-    printRow(out, {"Deleted files", page.edNdelete, page.edSzDelete});
-    printRow(out, {"Files sent to the recycle bin", page.edNWaste, page.edSzWaste});
+    const DeletionTally tally = ReadTally();
+    const DeletedPageTexts page = deletedPageTexts(tally);
+    CliReport report(args);
+    if (report.json()) {
+        report.setStatus(page.lblSince1);
+        report.jsonRow(tallyRow("Deleted files", tally.deletedCount, tally.deletedBytes));
+        report.jsonRow(tallyRow("Files sent to the recycle bin", tally.recycledCount, tally.recycledBytes));
+        return report.finish(0);
+    }
+    for (const StatRow& row : {StatRow{"Deleted files", page.edNdelete, page.edSzDelete},
+                               StatRow{"Files sent to the recycle bin", page.edNWaste, page.edSzWaste}})
+        report.textRow(row, row.size());
     if (!page.lblSince1.empty())
-        printRow(out, {page.lblSince1});
-    std::fputs(out.c_str(), stdout);
-    return 0;
+        report.textRow(StatRow{page.lblSince1}, 1);
+    return report.finish(0);
 }
 
 } // namespace

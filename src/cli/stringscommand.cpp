@@ -2,6 +2,8 @@
 // file viewer's strings view.
 
 #include "clicommand.h"
+#include "clijson.h"
+#include "clireport.h"
 
 #include "core/extractstrings.h"
 
@@ -24,22 +26,31 @@ int runStrings(const CliArgs& args)
     const std::vector<std::string>& files = args.operands();
     if (files.size() != 1)
         return cliUsageError(command, files.empty() ? "no file given" : "exactly one file expected");
+    CliReport report(args);
     try {
-        const ExtractResult result = ExtractStrings(files[0], kMinRun, kMaxRun, [](std::string_view line) {
-            if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fputc('\n', stdout) == EOF)
+        // In JSON each run is a row {"text": ...}, flagged "textEscaped"
+        // where a byte was not UTF-8.
+        const ExtractResult result = ExtractStrings(files[0], kMinRun, kMaxRun, [&](std::string_view line) {
+            if (report.json()) {
+                QJsonObject row;
+                putName(row, QStringLiteral("text"), line, QStringLiteral("textEscaped"));
+                report.jsonRow(row);
+            } else if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
+                       std::fputc('\n', stdout) == EOF) {
                 throw std::runtime_error("Could not write to standard output");
+            }
         });
-        if (std::fflush(stdout) != 0)
+        if (!report.json() && std::fflush(stdout) != 0)
             throw std::runtime_error("Could not write to standard output");
         if (!result.ok) {
-            std::fprintf(stderr, "kelvane-cli strings: %s\n", result.message.c_str());
-            return 1;
+            report.commandError(result.message);
+            return report.finish(1);
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "kelvane-cli strings: %s\n", e.what());
-        return 1;
+        report.commandError(e.what());
+        return report.finish(1);
     }
-    return 0;
+    return report.finish(0);
 }
 
 } // namespace

@@ -151,7 +151,8 @@ TEST(CliArguments, HelpListsEachCommandsOptionsWithTheirDefaults)
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: kelvane-cli dups [--match N] ", 0), 0u) << help.out;
-    for (const char* line : {"\n  --match N ", "\n  --size N ", "\n  --unit bytes|KB ", "\n  -h, --help "})
+    for (const char* line :
+         {"\n  --match N ", "\n  --size N ", "\n  --unit bytes|KB ", "\n  --json ", "\n  -h, --help "})
         EXPECT_NE(help.out.find(line), std::string::npos) << line;
     for (const char* value : {"(default: 0)", "(default: 250)", "(default: KB)", "(default: *.*)"})
         EXPECT_NE(help.out.find(value), std::string::npos) << value;

@@ -1,0 +1,39 @@
+#pragma once
+// The line a scan shows on standard error while it runs, when standard
+// error is a terminal: folders walked, files found and the time taken,
+// redrawn in place at most ten times a second and erased at the end. When
+// standard error is not a terminal nothing is written, so scripts see only
+// the rows and the status.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+class ProgressLine {
+public:
+    // folderWord, fileWord: the words after the two counts ("folders",
+    // "files found"); nullptr leaves that count out.
+    ProgressLine(const char* folderWord, const char* fileWord);
+    ~ProgressLine() { erase(); }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void folderStarted() { ++folders_; }
+    // Called often during the walk: redraws when a tenth of a second has
+    // passed since the last drawing.
+    void update(std::int64_t files);
+    // Removes the line, if one was drawn.
+    void erase();
+
+    // The text of the line.
+    std::string text(std::int64_t files, std::chrono::steady_clock::duration elapsed) const;
+
+private:
+    bool active_;
+    bool drawn_ = false;
+    const char* folderWord_;
+    const char* fileWord_;
+    std::int64_t folders_ = 0;
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point last_;
+};
