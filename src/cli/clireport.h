@@ -83,8 +83,10 @@ int scanFolders(Scan& scan, const std::vector<std::string>& folders, CliReport& 
                 const std::function<std::int64_t()>& found)
 {
     ProgressLine progress("folders", found ? "files found" : nullptr);
-    scan.setFolderCallback([&](const std::string&) { progress.folderStarted(); });
-    scan.setPumpCallback([&] { progress.update(found ? found() : 0); });
+    if (progress.active()) {
+        scan.setFolderCallback([&](const std::string&) { progress.folderStarted(); });
+        scan.setPumpCallback([&] { progress.update(found ? found() : 0); });
+    }
     int status = 0;
     for (const std::string& folder : folders) {
         if (!scan.scanRoot(folder)) {

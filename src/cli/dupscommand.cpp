@@ -6,6 +6,7 @@
 #include "clicommand.h"
 #include "clijson.h"
 #include "clireport.h"
+#include "progressline.h"
 
 #include "core/gridmodel.h"
 #include "core/texthelpers.h"
@@ -157,7 +158,17 @@ int runScan(bool duplicateMode, const CliArgs& args)
     int status = scanFolders(scan, folders, report, [&] { return static_cast<std::int64_t>(scan.linesFound()); });
     if (scan.listFull())
         report.error(DupScan::kListFullText);
-    scan.finish();
+    {
+        // "Same contents" reads the files: the line shows how far.
+        ProgressLine comparing(nullptr, nullptr);
+        if (comparing.active())
+            scan.setPumpCallback([&] {
+                if (scan.comparingContents())
+                    comparing.update(scan.contentProgressText());
+            });
+        scan.finish();
+        scan.setPumpCallback({});
+    }
     report.setStatus(scan.statusText());
     if (report.json())
         writeJsonRows(scan, report);

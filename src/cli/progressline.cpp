@@ -25,17 +25,40 @@ ProgressLine::ProgressLine(const char* folderWord, const char* fileWord)
       start_(std::chrono::steady_clock::now()), last_(start_)
 {}
 
-void ProgressLine::update(std::int64_t files)
+bool ProgressLine::due()
 {
     if (!active_)
-        return;
+        return false;
     const auto now = std::chrono::steady_clock::now();
     if (drawn_ && now - last_ < kRedrawEvery)
-        return;
+        return false;
     last_ = now;
-    // Back to the start of the line, the text, the rest of the line cleared.
-    writeAll("\r" + text(files, now - start_) + "\x1b[K");
+    return true;
+}
+
+// Back to the start of the line, the text, the rest of the line cleared.
+void ProgressLine::draw(const std::string& text)
+{
+    writeAll("\r" + text + "\x1b[K");
     drawn_ = true;
+}
+
+void ProgressLine::update(std::int64_t files)
+{
+    if (!due())
+        return;
+    std::string line;
+    if (folderWord_)
+        line += FormatThousands(folders_) + " " + folderWord_ + ", ";
+    if (fileWord_)
+        line += FormatThousands(files) + " " + fileWord_ + ", ";
+    draw(line + elapsedText());
+}
+
+void ProgressLine::update(const std::string& text)
+{
+    if (due())
+        draw(text + ", " + elapsedText());
 }
 
 void ProgressLine::erase()
@@ -45,15 +68,11 @@ void ProgressLine::erase()
     drawn_ = false;
 }
 
-std::string ProgressLine::text(std::int64_t files, std::chrono::steady_clock::duration elapsed) const
+// Minutes and seconds since the line was made: "0:07", "12:34".
+std::string ProgressLine::elapsedText() const
 {
-    std::string line;
-    if (folderWord_)
-        line += FormatThousands(folders_) + " " + folderWord_ + ", ";
-    if (fileWord_)
-        line += FormatThousands(files) + " " + fileWord_ + ", ";
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_).count();
     const std::string ss = std::to_string(seconds % 60);
-    line += std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss;
-    return line;
+    return std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss;
 }

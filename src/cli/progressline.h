@@ -18,17 +18,24 @@ public:
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
+    // Whether standard error is a terminal: otherwise nothing is drawn, and
+    // a scan need not call at all.
+    bool active() const { return active_; }
     void folderStarted() { ++folders_; }
-    // Called often during the walk: redraws when a tenth of a second has
-    // passed since the last drawing.
+    // Called often during the walk: the counts, redrawn when a tenth of a
+    // second has passed since the last drawing.
     void update(std::int64_t files);
+    // The same for a text of the scan's own ("Comparing contents: ..."),
+    // the time taken after it.
+    void update(const std::string& text);
     // Removes the line, if one was drawn.
     void erase();
 
-    // The text of the line.
-    std::string text(std::int64_t files, std::chrono::steady_clock::duration elapsed) const;
-
 private:
+    bool due();
+    void draw(const std::string& text);
+    std::string elapsedText() const;
+
     bool active_;
     bool drawn_ = false;
     const char* folderWord_;

@@ -101,7 +101,8 @@ int runStats(const CliArgs& args)
     int status = 0;
     ProgressLine progress(nullptr, "files processed");
     StatCollector::Hooks hooks;
-    hooks.pump = [&] { progress.update(run.totals.filesProcessed); };
+    if (progress.active())
+        hooks.pump = [&] { progress.update(run.totals.filesProcessed); };
     hooks.cantOpen = [&](const std::string& line) {
         progress.erase();
         report.error("Can't open drive " + line);
