@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -189,12 +191,15 @@ void TfrmReallyDelete::UpdateHeaders()
 }
 
 // Only the files that really went are added to the tally, with the sizes
-// they had: a file that could not be removed won back no space.
+// they had: a file that could not be removed won back no space, and neither
+// did a name of a file that keeps other names. The bin keeps the names sent
+// to it, so there a file's bytes count with the last of its names binned.
 TfrmReallyDelete::Removed TfrmReallyDelete::removeListed(RemoveMethod how,
                                                          const std::function<bool(const std::string&)>& goOnAfter)
 {
     Removed removed;
     std::vector<const std::string*> changed;
+    std::map<std::pair<dev_t, ino_t>, std::uint32_t> binnedNames;
     {
         const WaitCursor hourglass;
         bar->setRange(0, std::max(0, static_cast<int>(files_.size()) - 1));
@@ -202,10 +207,17 @@ TfrmReallyDelete::Removed TfrmReallyDelete::removeListed(RemoveMethod how,
         for (std::size_t i = 0; i < files_.size(); ++i) {
             bar->setValue(static_cast<int>(i));
             const ListedFile& file = files_[i];
-            const RemoveOutcome outcome = removeIfUnchanged(file.path, file.identity, how);
+            std::uint32_t names = 1;
+            const RemoveOutcome outcome = removeIfUnchanged(file.path, file.identity, how, &names);
             if (outcome == RemoveOutcome::Removed) {
                 ++removed.count;
-                removed.bytes += file.identity.size;
+                if (names > 1 && how == RemoveMethod::Trash) {
+                    std::uint32_t& binned = binnedNames[{file.identity.device, file.identity.inode}];
+                    names = names > binned ? names - binned : 1;
+                    ++binned;
+                }
+                if (names <= 1)
+                    removed.bytes += file.identity.size;
             } else if (outcome == RemoveOutcome::Changed) {
                 changed.push_back(&file.path);
             } else if (!goOnAfter(file.path)) {

@@ -10,7 +10,7 @@ void MarkedFiles::toggle(const ListedFile& file, bool marking)
     DirEntry entry;
     if (lookupEntry(file.path, faAnyFile & ~faDirectory, entry)) {
         count_ += marking ? 1 : -1;
-        bytes_ += marking ? entry.size : -entry.size;
+        countBytes(entry, marking);
     }
     if (marking) {
         files_.push_back(file);
@@ -19,6 +19,22 @@ void MarkedFiles::toggle(const ListedFile& file, bool marking)
                it != files_.end()) {
         files_.erase(it);
     }
+}
+
+void MarkedFiles::countBytes(const DirEntry& entry, bool marking)
+{
+    const auto key = std::make_pair(entry.device, entry.inode);
+    Marks& marks = byObject_[key];
+    marks.marked += marking ? 1 : -1;
+    // The size and the number of names are read anew each time while what
+    // was counted is kept, so unmarking takes back exactly what marking
+    // added even when the file changed in between.
+    const bool everyName = marks.marked > 0 && marks.marked >= static_cast<std::int64_t>(entry.links);
+    const FileSize counted = everyName ? entry.size : 0;
+    bytes_ += counted - marks.counted;
+    marks.counted = counted;
+    if (marks.marked <= 0)
+        byObject_.erase(key);
 }
 
 std::vector<std::string> MarkedFiles::paths() const
@@ -33,6 +49,7 @@ std::vector<std::string> MarkedFiles::paths() const
 void MarkedFiles::clear()
 {
     files_.clear();
+    byObject_.clear();
     count_ = 0;
     bytes_ = 0;
 }

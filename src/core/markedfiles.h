@@ -6,7 +6,10 @@
 
 #include "platform/fsentry.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A file as a list window listed it.
@@ -27,6 +30,8 @@ public:
     // Their paths, in marking order.
     std::vector<std::string> paths() const;
     int count() const { return count_; }
+    // What deleting them wins back: a file with other names (hard links)
+    // counts only when every one of its names is marked.
     FileSize bytes() const { return bytes_; }
 
     // "2 files 1,234 bytes"
@@ -35,6 +40,15 @@ public:
     std::string statusText() const;
 
 private:
+    // Each marked file by device and inode: how many of its names are
+    // marked and what it adds to bytes_ (its size once every name is).
+    struct Marks {
+        std::int64_t marked = 0;
+        FileSize counted = 0;
+    };
+    void countBytes(const DirEntry& entry, bool marking);
+
+    std::map<std::pair<dev_t, ino_t>, Marks> byObject_;
     std::vector<ListedFile> files_;
     int count_ = 0;
     FileSize bytes_ = 0;

@@ -89,7 +89,7 @@ FdHandle openFolderNoLinks(const std::string& folder)
     return FdHandle();
 }
 
-bool identityAt(int folderFd, const char* name, FileIdentity& out)
+bool identityAt(int folderFd, const char* name, FileIdentity& out, std::uint32_t* names)
 {
     struct statx st {};
     const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
@@ -100,6 +100,8 @@ bool identityAt(int folderFd, const char* name, FileIdentity& out)
     out.size = static_cast<FileSize>(st.stx_size);
     out.writeTime = st.stx_mtime.tv_sec;
     out.writeTimeNs = st.stx_mtime.tv_nsec;
+    if (names)
+        *names = st.stx_nlink;
     return true;
 }
 
@@ -115,7 +117,8 @@ bool identityNoLinks(const std::string& path, FileIdentity& out)
     return at.valid() && identityAt(at.get(), name.c_str(), out);
 }
 
-RemoveOutcome removeIfUnchanged(const std::string& path, const FileIdentity& listed, RemoveMethod how)
+RemoveOutcome removeIfUnchanged(const std::string& path, const FileIdentity& listed, RemoveMethod how,
+                                std::uint32_t* names)
 {
     std::string folder, name;
     splitPath(path, folder, name);
@@ -125,7 +128,7 @@ RemoveOutcome removeIfUnchanged(const std::string& path, const FileIdentity& lis
     if (!at.valid())
         return errno == EACCES ? RemoveOutcome::Failed : RemoveOutcome::Changed;
     FileIdentity now;
-    if (!identityAt(at.get(), name.c_str(), now) || !(now == listed))
+    if (!identityAt(at.get(), name.c_str(), now, names) || !(now == listed))
         return RemoveOutcome::Changed;
     const bool removed = how == RemoveMethod::Delete ? unlinkat(at.get(), name.c_str(), 0) == 0 : moveToTrash(path);
     return removed ? RemoveOutcome::Removed : RemoveOutcome::Failed;

@@ -9,6 +9,7 @@
 
 #include "fsentry.h"
 
+#include <cstdint>
 #include <string>
 
 // An open file descriptor, closed with its scope.
@@ -35,8 +36,9 @@ private:
 // ENOTDIR when a link or a file is in the way).
 FdHandle openFolderNoLinks(const std::string& folder);
 
-// The identity of name in an open folder, without following a link.
-bool identityAt(int folderFd, const char* name, FileIdentity& out);
+// The identity of name in an open folder, without following a link; names,
+// when given, is set to the file's number of names (hard links).
+bool identityAt(int folderFd, const char* name, FileIdentity& out, std::uint32_t* names = nullptr);
 // The identity of what path leads to when no link is followed on the way.
 bool identityNoLinks(const std::string& path, FileIdentity& out);
 
@@ -52,7 +54,10 @@ enum class RemoveOutcome {
 // path, so there the check is made right before GIO renames the file into
 // the trash; a swap in between sends another file of that name to the trash
 // (recoverable), never deletes it.
-RemoveOutcome removeIfUnchanged(const std::string& path, const FileIdentity& listed, RemoveMethod how);
+// names, when given, is set to the file's number of names right before the
+// removal (a file with other names keeps its bytes on the disk).
+RemoveOutcome removeIfUnchanged(const std::string& path, const FileIdentity& listed, RemoveMethod how,
+                                std::uint32_t* names = nullptr);
 
 // Removes the empty folder at path when it still is the folder expected
 // (same device and inode), reached without links. False otherwise.

@@ -349,4 +349,32 @@ TEST_F(ReallyDeleteTest, ATallyThatCannotBeWrittenIsReportedAfterTheFilesWent)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
+// Removing a name of a file with other names wins no space back: the tally
+// counts a file's bytes when its last name goes (x after x2, or x2 after x;
+// the bin keeps the names sent to it, so the count of names does not drop
+// there), and never for a file whose other name stays outside the list (y).
+TEST_F(ReallyDeleteTest, TheTallyCountsAFileWithOtherNamesWhenItsLastNameGoes)
+{
+    for (const char* button : {"btDelete", "btRecycle"}) {
+        SCOPED_TRACE(button);
+        fs::remove_all(trash());
+        TempDir disk;
+        const std::string x = disk.writeSized("x.bin", 100);
+        const std::string x2 = disk / "x2.bin";
+        ASSERT_EQ(::link(x.c_str(), x2.c_str()), 0);
+        const std::string y = disk.writeSized("y.bin", 40);
+        ASSERT_EQ(::link(y.c_str(), (disk / "y-kept.bin").c_str()), 0);
+        const std::string plain = disk.writeSized("z.bin", 7);
+        const auto dialog = shown({x, x2, y, plain}, 0);
+        MessageService::script({Answer::Yes});
+        click(*dialog, button);
+        EXPECT_FALSE(exists(x) || exists(x2) || exists(y) || exists(plain));
+        EXPECT_TRUE(exists(disk / "y-kept.bin"));
+        const bool recycled = std::string(button) == "btRecycle";
+        EXPECT_EQ(tallyKey(recycled ? "NWaste" : "Ndelete"), "4");
+        EXPECT_EQ(tallyKey(recycled ? "SizeWaste" : "SizeDelete"), "107");
+        fs::remove(settingsFilePath());
+    }
+}
+
 } // namespace

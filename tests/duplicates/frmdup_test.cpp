@@ -644,6 +644,46 @@ TEST_F(FrmDupTest, NamesWithSurroundingBlanksReachTheirOwnFiles)
     EXPECT_EQ(w->markedBytes(), 300);
 }
 
+// Deleting a name of a file with other names wins nothing back: the marked
+// total counts a/same.txt and its other name b/same.txt once both are
+// marked, and never c/same.txt, whose other name lies outside the scan; the
+// confirmation shows the same savings.
+TEST_F(FrmDupTest, TheMarkedTotalCountsAFileWithOtherNamesOnceEveryNameIsMarked)
+{
+    const std::string a = tree_.writeSized("c/a/same.txt", 500);
+    ASSERT_EQ(::link(a.c_str(), (tree_.mkdir("c/b") + "/same.txt").c_str()), 0);
+    const std::string c = tree_.writeSized("c/c/same.txt", 500);
+    ASSERT_EQ(::link(c.c_str(), (tree_.path() + "/d/same.txt").c_str()), 0);
+    const auto w = scanned(true);
+    ASSERT_EQ(rows(*w).size(), 3u);
+    const StringGrid& g = grid(*w);
+    auto rowIn = [&](const std::string& folder) {
+        for (int r = 1; r < g.rowCount(); ++r)
+            for (int col = 0; col < g.colCount(); ++col)
+                if (g.cell(col, r) == tree_.path() + "/c/" + folder)
+                    return r;
+        ADD_FAILURE() << folder;
+        return 0;
+    };
+    w->MarkThisFile(rowIn("a"));
+    EXPECT_EQ(status(*w), "1 files 0 bytes");
+    w->MarkThisFile(rowIn("c"));
+    EXPECT_EQ(status(*w), "2 files 0 bytes");
+    w->MarkThisFile(rowIn("b"));
+    EXPECT_EQ(status(*w), "3 files 500 bytes");
+
+    std::string savings;
+    QTimer::singleShot(0, w.get(), [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        savings = dialog->findChild<QLabel*>(QStringLiteral("lblSavings"))->text().toStdString();
+        dialog->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+    });
+    MessageService::script({Answer::Yes}); // every copy is marked: go on
+    click(*w, "btDelete");
+    EXPECT_EQ(savings, "500 bytes");
+}
+
 TEST_F(FrmDupTest, DeleteHandsTheMarkedFilesToTheConfirmationAndClosesOnlyAfterOk)
 {
     tree_.writeSized("c/a/same.txt", 500);

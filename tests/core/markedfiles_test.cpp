@@ -1,0 +1,63 @@
+#include "core/markedfiles.h"
+
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// Deleting one name of a file with other names frees nothing: the marked
+// bytes count such a file only while every one of its names is marked, and
+// never while one of them (here none of a, b, c at first) is left unmarked,
+// as a name outside the scanned folders always is.
+TEST(MarkedFiles, AFileWithOtherNamesCountsOnceEveryNameIsMarked)
+{
+    TempDir dir;
+    const std::string a = dir.writeSized("a", 1000);
+    const std::string b = dir / "b";
+    const std::string c = dir / "c";
+    ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);
+    ASSERT_EQ(::link(a.c_str(), c.c_str()), 0);
+    const std::string plain = dir.writeSized("plain", 50);
+    struct Step {
+        std::string path;
+        bool marking;
+        int count;
+        FileSize bytes;
+    };
+    const std::vector<Step> steps{
+        {a, true, 1, 0},   {b, true, 2, 0},    {plain, true, 3, 50}, {c, true, 4, 1050},
+        {b, false, 3, 50}, {b, true, 4, 1050}, {a, false, 3, 50},    {plain, false, 2, 0},
+    };
+    MarkedFiles marked;
+    for (const Step& s : steps) {
+        marked.toggle({s.path, {}}, s.marking);
+        EXPECT_EQ(marked.count(), s.count) << (s.marking ? "mark " : "unmark ") << s.path;
+        EXPECT_EQ(marked.bytes(), s.bytes) << (s.marking ? "mark " : "unmark ") << s.path;
+    }
+    marked.clear();
+    marked.toggle({a, {}}, true);
+    EXPECT_EQ(marked.bytes(), 0);
+}
+
+// Unmarking takes back what marking counted, even when the file grew or got
+// another name in between: the total never drifts below what is marked.
+TEST(MarkedFiles, UnmarkingAFileThatChangedTakesBackWhatWasCounted)
+{
+    TempDir dir;
+    const std::string grows = dir.writeSized("grows", 50);
+    const std::string linked = dir.writeSized("linked", 30);
+    const std::string kept = dir.writeSized("kept", 7);
+    MarkedFiles marked;
+    for (const std::string& path : {grows, linked, kept})
+        marked.toggle({path, {}}, true);
+    ASSERT_EQ(marked.bytes(), 87);
+    dir.writeSized("grows", 80);
+    ASSERT_EQ(::link(linked.c_str(), (dir / "other name").c_str()), 0);
+    marked.toggle({grows, {}}, false);
+    marked.toggle({linked, {}}, false);
+    EXPECT_EQ(marked.bytes(), 7);
+}
+
+} // namespace
