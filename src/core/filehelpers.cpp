@@ -3,6 +3,7 @@
 #include "platform/drives.h"
 #include "platform/filetypes.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <sys/statvfs.h>
 
@@ -29,6 +30,16 @@ std::string FileTypeDescription(std::string_view ext)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return text + " File";
+}
+
+std::vector<std::string> RegisteredTypeDescriptions()
+{
+    std::vector<std::string> types;
+    for (const std::string& ext : FileTypes::registeredExtensions())
+        types.push_back(FileTypeDescription(ext));
+    std::sort(types.begin(), types.end());
+    types.erase(std::unique(types.begin(), types.end()), types.end());
+    return types;
 }
 
 void FillRegisteredExtensions(std::vector<std::string>& list, bool withAll)

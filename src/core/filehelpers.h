@@ -15,6 +15,10 @@ int EntryKind(const DirEntry& entry);
 // "XYZ File"; an empty one gives "".
 std::string FileTypeDescription(std::string_view ext);
 
+// The descriptions of the registered extensions, each once, sorted: what a
+// column of file types makes room for.
+std::vector<std::string> RegisteredTypeDescriptions();
+
 // Clears list; adds "*.*" first when withAll; then "*" + each registered
 // extension of 1 to 4 characters, sorted without regard to case.
 void FillRegisteredExtensions(std::vector<std::string>& list, bool withAll);

@@ -2,6 +2,7 @@
 
 #include "frmdup.h"
 
+#include "dupline.h"
 #include "dupscan.h"
 #include "frmdupcompare.h"
 
@@ -63,6 +64,20 @@ void place(QWidget* widget, int x, int y, int w, int h)
     widget->setGeometry(UiScale::rect(x, y, w, h));
 }
 
+// The duplicate grid's type column shows every registered type whole, with
+// the hard-link marker after it; longer texts (the types of unregistered
+// extensions) are elided.
+ValueFit dupTypeFit()
+{
+    static const QStringList widest = [] {
+        QStringList out;
+        for (const std::string& type : RegisteredTypeDescriptions())
+            out << QString::fromStdString(type + std::string(kHardLinkMarker));
+        return out;
+    }();
+    return ValueFit::text(widest);
+}
+
 template <class Widget> Widget* named(Widget* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
@@ -109,7 +124,9 @@ TfrmDup::TfrmDup(QWidget* parent) : QDialog(parent), duplicateMode_(DuplicateMod
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
     setMinimumSize(std::min(UiScale::px(kPanelRight + 3), screenWidth - 10), 2 * UiScale::px(kPanelHeight));
-    resize(std::max(minimumWidth(), UiScale::px(720)), std::max(minimumHeight(), UiScale::px(460)));
+    // First shown wide enough for every column, as far as the screen allows.
+    const int firstWidth = std::min(std::max(UiScale::px(720), widthForColumns()), screenWidth - 10);
+    resize(std::max(minimumWidth(), firstWidth), std::max(minimumHeight(), UiScale::px(460)));
 
     ClearGrid();
     placement().restore(this);
@@ -235,7 +252,7 @@ void TfrmDup::buildGrid()
     });
     const std::vector<ValueFit> fits =
         duplicateMode_ ? std::vector<ValueFit>{ValueFit::path(), ValueFit::size(), ValueFit::date(), ValueFit::time(),
-                                               ValueFit::date(), ValueFit::path(), ValueFit::text()}
+                                               ValueFit::date(), ValueFit::path(), dupTypeFit()}
                        : std::vector<ValueFit>{ValueFit::size(), ValueFit::date(), ValueFit::time(),
                                                ValueFit::date(), ValueFit::path(), ValueFit::text()};
     for (std::size_t col = 0; col < fits.size(); ++col)
@@ -362,11 +379,26 @@ void TfrmDup::resizeEvent(QResizeEvent* event)
 // The columns take fixed widths (value columns at least their widest value)
 // and "Type" whatever is left of the window's width but 25 pixels; the drive
 // list keeps 8 pixels from the right edge.
-void TfrmDup::FormResize()
+const std::vector<int>& TfrmDup::designWidths() const
 {
     static const std::vector<int> dupWidths{93, 58, 64, 70, 70, 184};
     static const std::vector<int> hogWidths{64, 64, 64, 64, 296};
-    const std::vector<int>& widths = duplicateMode_ ? dupWidths : hogWidths;
+    return duplicateMode_ ? dupWidths : hogWidths;
+}
+
+// The window width at which "Type" shows its widest text whole.
+int TfrmDup::widthForColumns() const
+{
+    const std::vector<int>& widths = designWidths();
+    int used = 0;
+    for (size_t c = 0; c < widths.size(); ++c)
+        used += std::max(UiScale::px(widths[c]), grid->minColumnWidth(static_cast<int>(c)));
+    return used + grid->minColumnWidth(static_cast<int>(widths.size())) + UiScale::px(25);
+}
+
+void TfrmDup::FormResize()
+{
+    const std::vector<int>& widths = designWidths();
     const int clientWidth = width();
     int used = 0;
     for (size_t c = 0; c < widths.size(); ++c) {

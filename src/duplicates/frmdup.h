@@ -88,6 +88,9 @@ private:
     TWinPlace placement() const;
     void FormShow();
     void FormResize();
+    // The grid's column widths before scaling, "Type" (the rest) left out.
+    const std::vector<int>& designWidths() const;
+    int widthForColumns() const;
     void layOutButtons();
     void rbLargerClick();
     void cbWildCardChange();

@@ -137,12 +137,12 @@ const ValueFit& StringGrid::columnFit(int col) const
 
 int StringGrid::minColumnWidth(int col) const
 {
-    const ValueFit& fit = columnFit(col);
-    if (!fit.isValue())
+    const int widest = columnFit(col).minWidth(font());
+    if (widest == 0)
         return 0;
     const CellStyle style = styleOf(col, 1);
     const int grid = showGrid() ? 1 : 0;
-    return fit.minWidth(font()) + std::max(0, style.left) + std::max(0, style.right) + grid;
+    return widest + std::max(0, style.left) + std::max(0, style.right) + grid;
 }
 
 QRect StringGrid::textRect(int col, int row, const QRect& cellRect) const

@@ -16,7 +16,9 @@
 // default). A value column (sizes, dates, times) is never made narrower than
 // its widest value by setColumnWidth(), and if the user drags it narrower its
 // cells read "###"; text and path cells that do not fit are elided ("…" at
-// the end or in the middle) and show their whole text as the tooltip.
+// the end or in the middle) and show their whole text as the tooltip. A text
+// column given its widest texts (ValueFit::text(widest)) is kept as wide as
+// they are the same way.
 
 #include "cellstyle.h"
 #include "core/gridmodel.h"
@@ -76,7 +78,8 @@ public:
     void setColumnFit(int col, ValueFit fit);
     const ValueFit& columnFit(int col) const;
     // The width the column's widest value needs with the cell style's
-    // offsets and the grid line (0 for text and path columns).
+    // offsets and the grid line (0 for text and path columns without widest
+    // texts).
     int minColumnWidth(int col) const;
     // What the cell shows at its present width: its text (control characters
     // as "?"), or the elided or "###" form.

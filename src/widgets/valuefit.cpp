@@ -50,6 +50,11 @@ ValueFit ValueFit::text()
     return {Kind::Text, Source::None};
 }
 
+ValueFit ValueFit::text(QStringList widest)
+{
+    return {Kind::Text, Source::Samples, std::move(widest)};
+}
+
 ValueFit ValueFit::path()
 {
     return {Kind::Path, Source::None};

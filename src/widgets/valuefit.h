@@ -2,7 +2,9 @@
 // What a grid column or a label holds, and so how its text may be shown when
 // it does not fit. Text is never cut into something that reads differently:
 //
-//   text()  names, types, messages: elided at the end with "…";
+//   text()  names, types, messages: elided at the end with "…"; text(widest)
+//           also makes its place at least as wide as the widest of the
+//           texts given (a column of file types: every registered type);
 //   path()  paths and file names: elided in the middle with "…";
 //           both show their whole text as the tooltip when elided;
 //   size(), date(), time(), widest(...)  values: never elided, because a
@@ -28,6 +30,8 @@ public:
     enum class Kind { Text, Path, Value };
 
     static ValueFit text();
+    // Text whose place fits each of widest whole (longer texts are elided).
+    static ValueFit text(QStringList widest);
     static ValueFit path();
     // A size or total in thousands form, up to 999,999,999,999,999 bytes.
     static ValueFit size();
@@ -44,9 +48,10 @@ public:
     Kind kind() const { return kind_; }
     bool isValue() const { return kind_ == Kind::Value; }
 
-    // The widest text of the kind in this font (empty for text and paths).
+    // The widest text of the kind in this font (empty for text and paths
+    // that were given no widest texts).
     QString widestText(const QFont& font) const;
-    // The width widestText() needs (0 for text and paths).
+    // The width widestText() needs.
     int minWidth(const QFont& font) const;
 
     // What is drawn for text in width pixels: the text when it fits, else

@@ -43,7 +43,9 @@ QSize ValueLabel::minimumSizeHint() const
 {
     const QSize base = QLabel::minimumSizeHint();
     const int chrome = width() - textRect().width();
-    const int least = fit_.isValue() ? fit_.minWidth(font()) : fontMetrics().horizontalAdvance(QStringLiteral("M…M"));
+    const int least = fit_.isValue()
+                          ? fit_.minWidth(font())
+                          : std::max(fit_.minWidth(font()), fontMetrics().horizontalAdvance(QStringLiteral("M…M")));
     return {std::max(0, chrome) + least, base.height()};
 }
 

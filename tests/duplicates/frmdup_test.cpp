@@ -861,18 +861,30 @@ TEST_F(FrmDupTest, ResizingSetsColumnWidthsAndKeepsTheDriveListRight)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duplicates);
         const auto w = open(c.duplicates);
-        w->resize(std::max(900, w->minimumWidth()), 500);
-        QCoreApplication::processEvents();
         const StringGrid& g = grid(*w);
-        // Value columns are never narrower than their widest value; "Type"
-        // takes what is left but 25 pixels.
-        int used = 0;
-        for (size_t col = 0; col < c.widths.size(); ++col) {
-            const int width = g.columnWidth(static_cast<int>(col));
-            EXPECT_EQ(width, std::max(UiScale::px(c.widths[col]), g.minColumnWidth(static_cast<int>(col)))) << col;
-            used += width;
+        // First shown wide enough for every column, as far as the screen allows.
+        const int screenLimit = QGuiApplication::primaryScreen()->availableGeometry().width() - 10;
+        int firstUsed = 0;
+        for (int col = 0; col <= c.typeColumn; ++col)
+            firstUsed += g.columnWidth(col);
+        EXPECT_TRUE(firstUsed + UiScale::px(25) <= w->width() || w->width() == screenLimit)
+            << firstUsed << " in " << w->width();
+        for (const int wide : {900, 1400}) {
+            w->resize(std::max(wide, w->minimumWidth()), 500);
+            QCoreApplication::processEvents();
+            // Value columns are never narrower than their widest value; "Type"
+            // takes what is left but 25 pixels, and in the duplicate window at
+            // least its widest type with the hard-link marker.
+            int used = 0;
+            for (size_t col = 0; col < c.widths.size(); ++col) {
+                const int width = g.columnWidth(static_cast<int>(col));
+                EXPECT_EQ(width, std::max(UiScale::px(c.widths[col]), g.minColumnWidth(static_cast<int>(col)))) << col;
+                used += width;
+            }
+            EXPECT_EQ(g.columnWidth(c.typeColumn),
+                      std::max(w->width() - used - UiScale::px(25), g.minColumnWidth(c.typeColumn)));
+            EXPECT_EQ(g.minColumnWidth(c.typeColumn) > 0, c.duplicates);
         }
-        EXPECT_EQ(g.columnWidth(c.typeColumn), w->width() - used - UiScale::px(25));
         const QRect drives = child<DriveCheckList>(*w, "pckDrive")->geometry();
         EXPECT_EQ(drives.x() + drives.width(), w->width() - UiScale::px(8));
         EXPECT_EQ(w->minimumHeight(), 2 * UiScale::px(150));
@@ -884,7 +896,6 @@ TEST_F(FrmDupTest, ResizingSetsColumnWidthsAndKeepsTheDriveListRight)
         EXPECT_EQ(left("btDelete").x(), left("btMark").right() + 1 + UiScale::px(3));
         // The whole row fits the window's least width, unless the screen is
         // narrower than the row.
-        const int screenLimit = QGuiApplication::primaryScreen()->availableGeometry().width() - 10;
         if (w->minimumWidth() < screenLimit) {
             EXPECT_LT(left("btCompare").right(), w->minimumWidth());
         } else {

@@ -16,8 +16,10 @@
 #include "browse/frmwildcard.h"
 #include "clean/frmclean.h"
 #include "core/duplicatemode.h"
+#include "core/filehelpers.h"
 #include "daterange/frmmods.h"
 #include "dirhog/frmdirhog.h"
+#include "duplicates/dupline.h"
 #include "duplicates/frmdup.h"
 #include "duplicates/frmdupcompare.h"
 #include "inspect/frmdetails.h"
@@ -146,13 +148,17 @@ TEST_P(WholeText, GridCellsShowTheirWidestValuesWhole)
             grid->setRowCount(2);
         for (int col = 0; col < grid->colCount(); ++col) {
             const ValueFit& fit = grid->columnFit(col);
-            const QString text = fit.isValue() ? fit.widestText(grid->font()) : longText();
+            // A text column given its widest texts shows them whole too.
+            if (const QString widest = fit.widestText(grid->font()); !widest.isEmpty()) {
+                grid->setCell(col, 1, widest.toStdString());
+                EXPECT_EQ(grid->shownText(col, 1).toStdString(), widest.toStdString()) << "column " << col;
+            }
+            if (fit.isValue())
+                continue;
+            const QString text = longText();
             grid->setCell(col, 1, text.toStdString());
             const QString shown = grid->shownText(col, 1);
-            if (fit.isValue())
-                EXPECT_EQ(shown.toStdString(), text.toStdString()) << "column " << col;
-            else
-                EXPECT_TRUE(honest(shown, text)) << "column " << col << ": " << shown.toStdString();
+            EXPECT_TRUE(honest(shown, text)) << "column " << col << ": " << shown.toStdString();
         }
         // A value column narrowed by hand shows no digits at all.
         for (int col = 0; col < grid->colCount(); ++col) {
@@ -249,6 +255,26 @@ TEST_P(WholeText, ListsScrollSidewaysRatherThanCut)
         SCOPED_TRACE(tree->objectName().toStdString());
         EXPECT_FALSE(tree->header()->stretchLastSection());
         EXPECT_EQ(tree->header()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    }
+}
+
+// The duplicate window's type column, at the window's first size, shows every
+// registered type whole with the hard-link marker after it.
+TEST(DuplicateTypeColumn, ShowsEveryRegisteredTypeWithTheHardLinkMarker)
+{
+    Fixture fixture;
+    DuplicateMode = true;
+    TfrmDup window;
+    window.show();
+    QApplication::processEvents();
+    auto& grid = *window.findChild<StringGrid*>(QStringLiteral("grid"));
+    if (grid.rowCount() < 2)
+        grid.setRowCount(2);
+    const int type = static_cast<int>(DupColumn::Type);
+    for (const std::string& description : RegisteredTypeDescriptions()) {
+        const std::string text = description + std::string(kHardLinkMarker);
+        grid.setCell(type, 1, text);
+        EXPECT_EQ(grid.shownText(type, 1).toStdString(), text);
     }
 }
 
