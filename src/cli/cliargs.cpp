@@ -96,8 +96,11 @@ std::string parseError(const QCommandLineParser& parser, const CliCommand& comma
         const std::optional<bool> takesValue = optionTakesValue(command, name);
         if (takesValue && !*takesValue && equals != std::string::npos)
             return "--" + name + " takes no value";
-        if (takesValue && *takesValue && equals == std::string::npos && i + 1 == args.size())
-            return "--" + name + " needs a value";
+        if (takesValue && *takesValue && equals == std::string::npos) {
+            if (i + 1 == args.size())
+                return "--" + name + " needs a value";
+            ++i; // the value, whatever it looks like
+        }
     }
     return toBytes(parser.errorText());
 }

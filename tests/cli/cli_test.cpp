@@ -110,6 +110,8 @@ TEST(CliArguments, ParserErrorsNameTheOption)
         {{"dups", "--match", "8", dir.path()}, "kelvane-cli dups: --match takes 0 to 7"},
         {{"hogs", "--unit", "MB", dir.path()}, "kelvane-cli hogs: --unit takes bytes or KB"},
         {{"hogs", "--larger=5", dir.path()}, "kelvane-cli hogs: --larger takes no value"},
+        // A value is taken whatever it looks like.
+        {{"hogs", "--pattern", "--larger=5", dir.path(), "--size"}, "kelvane-cli hogs: --size needs a value"},
         {{"dates", "--by", "written", dir.path()}, "kelvane-cli dates: --by takes accessed, created or modified"},
         {{"dirhogs", "--every", dir.path()}, "kelvane-cli dirhogs: unknown option --every"},
         {{"clean", dir.path(), "--types"}, "kelvane-cli clean: --types needs a value"},

@@ -4,8 +4,10 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <pty.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +20,23 @@ std::string readAll(const std::string& path)
     return s.str();
 }
 
+// The argument vector of execv over copies, which must outlive it.
+std::vector<char*> argvOf(std::vector<std::string>& copies)
+{
+    std::vector<char*> argv;
+    for (auto& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+int exitStatus(pid_t pid)
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args)
@@ -27,10 +46,7 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     const std::string errPath = io / "err";
     std::vector<std::string> copies{program};
     copies.insert(copies.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = argvOf(copies);
 
     const pid_t pid = fork();
     if (pid == 0) {
@@ -42,10 +58,39 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         _exit(127);
     }
     RunResult r;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.status = exitStatus(pid);
     r.out = readAll(outPath);
     r.err = readAll(errPath);
+    return r;
+}
+
+RunResult runOnTerminal(const std::string& program, const std::vector<std::string>& args)
+{
+    TempDir io;
+    const std::string outPath = io / "out";
+    std::vector<std::string> copies{program};
+    copies.insert(copies.end(), args.begin(), args.end());
+    const std::vector<char*> argv = argvOf(copies);
+
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        termios mode{};
+        tcgetattr(STDERR_FILENO, &mode);
+        cfmakeraw(&mode);
+        tcsetattr(STDERR_FILENO, TCSANOW, &mode);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(out, 1);
+        ::execv(argv[0], argv.data());
+        _exit(127);
+    }
+    RunResult r;
+    char buffer[4096];
+    // Read until the program has closed the terminal (EIO then).
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        r.err.append(buffer, static_cast<size_t>(n));
+    r.status = exitStatus(pid);
+    ::close(master);
+    r.out = readAll(outPath);
     return r;
 }

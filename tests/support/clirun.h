@@ -11,3 +11,6 @@ struct RunResult {
 };
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args);
+// The same with standard error on a pseudo-terminal in raw mode (no
+// line-ending translation): err is what the program wrote on it.
+RunResult runOnTerminal(const std::string& program, const std::vector<std::string>& args);
