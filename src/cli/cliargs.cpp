@@ -129,7 +129,7 @@ std::vector<CliOption> CliCommand::allOptions() const
 std::string CliCommand::helpText() const
 {
     constexpr size_t kWidth = 79;
-    std::string out = "Usage: kelvane-cli " + std::string(name) + " " + usage + "\n";
+    std::string out = "Usage: kelvane-cli " + std::string(name) + (*usage ? " " : "") + usage + "\n";
     appendWrapped(out, summary, 0, kWidth);
     out += "\nOptions:\n";
     const std::vector<CliOption> list = allOptions();
