@@ -3,6 +3,7 @@
 #include "core/gridmodel.h"
 #include "platform/regional.h"
 
+#include <QDate>
 #include <cstdio>
 
 namespace {
@@ -120,11 +121,22 @@ QJsonValue isoDateTime(UnixTime time)
 
 QJsonValue isoDateOfText(std::string_view text)
 {
+    if (text.empty())
+        return QJsonValue::Null;
+    const RegionalSettings& regional = RegionalSettings::current();
     DateTime value = 0;
-    if (text.empty() || !RegionalSettings::current().parseShortDate(text, value))
-        return text.empty() ? QJsonValue(QJsonValue::Null) : jsonText(text);
-    const DateParts p = decodeDateTime(value);
-    return isoOf("%04d-%02d-%02d", p.year, p.month, p.day);
+    if (regional.parseShortDate(text, value)) {
+        const DateParts p = decodeDateTime(value);
+        return isoOf("%04d-%02d-%02d", p.year, p.month, p.day);
+    }
+    // A format with month names ("d MMM yyyy"): read by the locale that
+    // wrote it. A two-digit year is a stamp's, so 1980 to 2079.
+    QDate date = regional.locale.toDate(fromUtf8(text), QString::fromStdString(regional.shortDateFormat));
+    if (!date.isValid())
+        return jsonText(text);
+    if (date.year() < 1980)
+        date = date.addYears(100);
+    return isoOf("%04d-%02d-%02d", date.year(), date.month(), date.day());
 }
 
 QJsonValue numberOrText(std::string_view cell)

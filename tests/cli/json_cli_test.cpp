@@ -9,6 +9,7 @@
 #include "duplicates/dupscan.h"
 #include "platform/regional.h"
 #include "support/clirun.h"
+#include "support/scopedenv.h"
 #include "support/tempdir.h"
 
 #include <QDate>
@@ -219,6 +220,17 @@ TEST_F(JsonCli, NumbersDatesAndGroups)
     // Size only: the five files of 2,000 bytes and the two of 3,000.
     EXPECT_EQ(groups, (std::vector<int>{1, 1, 1, 1, 1, 2, 2}));
     EXPECT_EQ(rows[6].toObject().value("size").toInteger(), 3000);
+
+    // Dates in ISO 8601 whatever the regional format shows: month names
+    // ("17 Dec 2026"), two-digit years, day first.
+    for (const char* locale : {"C", "de_DE.UTF-8", "en_GB.UTF-8"}) {
+        const ScopedEnv all("LC_ALL", locale);
+        const QJsonArray local =
+            parsed(cli({"hogs", "--json", "--size", "0", "--unit", "bytes", dir_ / "a"})).value("rows").toArray();
+        ASSERT_EQ(local.size(), 1) << locale;
+        EXPECT_EQ(local[0].toObject().value("modified").toString(), "2020-01-02") << locale;
+        EXPECT_EQ(local[0].toObject().value("access").toString(), "2020-01-03") << locale;
+    }
 
     // The exact names in JSON; "?" in the text.
     const QJsonObject hogs = parsed(cli({"hogs", "--size", "0", "--json", "--unit", "bytes", dir_ / "b"}));
