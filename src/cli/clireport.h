@@ -4,7 +4,7 @@
 // name) as "?", so a row keeps its cells and its one line; messages on
 // standard error as they come, the status after the rows. With --json: one
 // document on standard output, {"command", "rows", "status", "errors"}, and
-// nothing on standard error.
+// nothing on standard error but the progress line of a terminal.
 
 #include "clicommand.h"
 #include "outputbuffer.h"
