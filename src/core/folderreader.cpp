@@ -60,11 +60,17 @@ FolderReader::~FolderReader()
 {
     {
         const std::lock_guard lock(mutex_);
-        stopping_ = true;
+        stop();
     }
     changed_.notify_all();
     for (std::thread& t : readers_)
         t.join();
+}
+
+void FolderReader::stop()
+{
+    stopping_ = true;
+    stopListing_.store(true, std::memory_order_relaxed);
 }
 
 void FolderReader::readerLoop()
@@ -95,26 +101,30 @@ void FolderReader::read(Node& node) const
 {
     Listing& listing = node.listing;
     listing.folder = node.path;
+    listing.depth = node.place.size();
     listing.device = device_;
-    listing.opened = listDirectory(node.path, everyName(), listMask_, [&](const DirEntry& e) {
-        const bool isFolder = (e.attr & faDirectory) != 0;
-        // Another file system, or a mount point (a bind mount of a folder or
-        // of a file), is another drive; hidden folders stay shut.
-        if (e.device != device_ || e.mountRoot || (isFolder && (e.attr & faHidden) != 0) ||
-            (isFolder && isMountPoint(JoinPath(node.path, e.name), e))) {
-            listing.foldersPassedBy += isFolder ? 1 : 0;
-            return;
-        }
-        if (!isFolder && !filter_(e))
-            return;
-        const Name name{listing.names.size(), e.name.size()};
-        listing.names.append(e.name);
-        if (isFolder)
-            listing.subfolders.push_back(name);
-        else
-            listing.files.push_back(
-                {name, e.size, e.writeTime, e.accessTime, e.creationTime, e.attr, e.inode, e.writeTimeNs, e.links});
-    });
+    listing.opened = listDirectory(
+        node.path, everyName(), listMask_,
+        [&](const DirEntry& e) {
+            const bool isFolder = (e.attr & faDirectory) != 0;
+            // Another file system, or a mount point (a bind mount of a folder or
+            // of a file), is another drive; hidden folders stay shut.
+            if (e.device != device_ || e.mountRoot || (isFolder && (e.attr & faHidden) != 0) ||
+                (isFolder && isMountPoint(JoinPath(node.path, e.name), e))) {
+                listing.foldersPassedBy += isFolder ? 1 : 0;
+                return;
+            }
+            if (!isFolder && !filter_(e))
+                return;
+            const Name name{listing.names.size(), e.name.size()};
+            listing.names.append(e.name);
+            if (isFolder)
+                listing.subfolders.push_back(name);
+            else
+                listing.files.push_back(
+                    {name, e.size, e.writeTime, e.accessTime, e.creationTime, e.attr, e.inode, e.writeTimeNs, e.links});
+        },
+        &stopListing_);
     node.children.reserve(listing.subfolders.size());
     for (const Name n : listing.subfolders) {
         auto child = std::make_shared<Node>();
@@ -177,6 +187,9 @@ bool FolderReader::next(Listing& out, const std::function<bool()>& keepWaiting)
             lock.lock();
             if (!wait) {
                 gaveUp_ = true; // the walk's order is lost from here on
+                stop();
+                lock.unlock();
+                changed_.notify_all();
                 return false;
             }
         }

@@ -19,6 +19,7 @@
 
 #include "platform/fsentry.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,7 @@ public:
     };
     struct Listing {
         std::string folder; // as the walk names it
+        size_t depth = 0;   // 0 for the root, 1 for its subfolders, ...
         dev_t device = 0;   // of every file listed
         bool opened = false;
         std::string names; // the names of files and subfolders, back to back
@@ -80,14 +82,14 @@ public:
     // listDirectory) and then the filter.
     FolderReader(std::string root, dev_t device, Filter filter, int fileMask = kPlainFiles,
                  size_t readAhead = kDefaultReadAhead);
-    // Stops reading and waits for the threads.
+    // Stops reading, leaving folders half read, and waits for the threads.
     ~FolderReader();
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;
 
     // Moves the next folder of the walk into out. While it is not read yet,
     // calls keepWaiting every few milliseconds; false when keepWaiting said
-    // no (then for good) or the walk is over.
+    // no (then for good, and the readers stop at once) or the walk is over.
     bool next(Listing& out, const std::function<bool()>& keepWaiting);
 
 private:
@@ -102,6 +104,8 @@ private:
     };
 
     void readerLoop();
+    // Called with the lock held.
+    void stop();
     // Lists the node's folder; called without the lock held.
     void read(Node& node) const;
     // Publishes what read() found; called with the lock held.
@@ -119,6 +123,7 @@ private:
     size_t readersBusy_ = 0;
     size_t readyEntries_ = 0; // read but not yet taken by the scan
     bool stopping_ = false;
+    std::atomic<bool> stopListing_{false}; // set with stopping_: ends a listing midway
 
     // The scan's side: the folders it is inside, and whether it began.
     std::vector<Cursor> path_;

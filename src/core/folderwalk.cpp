@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 
-FolderWalk::FolderWalk(FolderReader::Filter filter, Callbacks callbacks)
-    : filter_(std::move(filter)), callbacks_(std::move(callbacks))
+FolderWalk::FolderWalk(FolderReader::Filter filter, Callbacks callbacks, int fileMask)
+    : filter_(std::move(filter)), callbacks_(std::move(callbacks)), fileMask_(fileMask)
 {}
 
 void FolderWalk::pump() const
@@ -29,7 +29,7 @@ bool FolderWalk::walkRoot(const std::string& root)
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     device_ = st.st_dev;
-    FolderReader reader(folder, st.st_dev, filter_);
+    FolderReader reader(folder, st.st_dev, filter_, fileMask_);
     return walkFolder(reader) != Listed::NotOpened;
 }
 
@@ -48,7 +48,7 @@ FolderWalk::Listed FolderWalk::walkFolder(FolderReader& reader)
             missedFolders_ = true;
         pump();
     }
-    if (!aborted()) {
+    if (listing.opened && !aborted()) {
         enter(listing.folder);
         if (callbacks_.onFiles)
             callbacks_.onFiles(listing);

@@ -16,7 +16,8 @@ public:
     struct Callbacks {
         // A folder is entered (called again just before its files).
         std::function<void(const std::string& folder)> onFolder;
-        // The folder's files the filter kept, after all its subfolders.
+        // The folder's files the filter kept, after all its subfolders. A
+        // folder that could not be opened has none and is passed by.
         std::function<void(const FolderReader::Listing& listing)> onFiles;
         // Called after each subfolder and every few milliseconds while a
         // folder is still being read; the window lets events run there.
@@ -25,7 +26,9 @@ public:
         std::function<bool()> aborted;
     };
 
-    FolderWalk(FolderReader::Filter filter, Callbacks callbacks);
+    // Files come through when they pass fileMask (see FolderReader) and
+    // then the filter.
+    FolderWalk(FolderReader::Filter filter, Callbacks callbacks, int fileMask = FolderReader::kPlainFiles);
 
     // Walks one root (a drive's root or any folder) as a drive is walked:
     // never into another file system, never through a symbolic link, past
@@ -47,6 +50,7 @@ private:
 
     FolderReader::Filter filter_;
     Callbacks callbacks_;
+    int fileMask_;
     dev_t device_ = 0;
     bool missedFolders_ = false;
 };

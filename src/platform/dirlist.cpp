@@ -95,7 +95,7 @@ bool lookupEntry(const std::string& path, int attrMask, DirEntry& out)
 }
 
 bool listDirectory(const std::string& folder, const NamePattern& pattern, int attrMask,
-                   const std::function<void(const DirEntry&)>& onEntry)
+                   const std::function<void(const DirEntry&)>& onEntry, const std::atomic<bool>* stop)
 {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -108,6 +108,8 @@ bool listDirectory(const std::string& folder, const NamePattern& pattern, int at
     const bool everyName = pattern.matchesEverything();
     DirEntry entry; // reused, so that its name keeps its buffer
     while (const dirent* d = readdir(dir.get())) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
         const char* name = d->d_name;
         if (isDotOrDotDot(name))
             continue;

@@ -15,6 +15,7 @@
 #include "fsentry.h"
 #include "namepattern.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -22,9 +23,9 @@
 bool entryMatchesMask(int attr, int mask);
 
 // Calls onEntry for each matching entry of folder; false when the folder
-// cannot be opened.
+// cannot be opened. Once *stop is true (when given), the listing ends early.
 bool listDirectory(const std::string& folder, const NamePattern& pattern, int attrMask,
-                   const std::function<void(const DirEntry&)>& onEntry);
+                   const std::function<void(const DirEntry&)>& onEntry, const std::atomic<bool>* stop = nullptr);
 
 // Looks one path up as an entry (by lstat); its name is the path's last
 // component. False when it does not exist or does not pass the mask: faAnyFile for any attributes, faAnyFile &

@@ -1,0 +1,211 @@
+#include "core/folderwalk.h"
+
+#include "core/texthelpers.h"
+#include "platform/dirlist.h"
+#include "support/tempdir.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+// The walk as one thread makes it: a folder is entered, its subfolders are
+// walked in listing order, then it is entered again and its files listed.
+void referenceWalk(const std::string& folder, Events& out)
+{
+    std::vector<std::string> subfolders;
+    std::string files = "files " + folder + ":";
+    listDirectory(folder, NamePattern("*.*"), faDirectory, [&](const DirEntry& e) {
+        if ((e.attr & faDirectory) != 0)
+            subfolders.push_back(JoinPath(folder, e.name));
+        else
+            files += " " + e.name;
+    });
+    out.push_back("enter " + folder);
+    for (const std::string& sub : subfolders)
+        referenceWalk(sub, out);
+    out.push_back("enter " + folder);
+    out.push_back(files);
+}
+
+// Folders from empty to thousands of files, a deep chain and a wide fan of
+// empty folders, so that readers finish folders far out of the walk's order.
+void makeUnevenTree(TempDir& dir)
+{
+    for (int f = 0; f < 3000; ++f)
+        dir.write("big/f" + std::to_string(f));
+    std::string chain = "deep";
+    for (int level = 0; level < 12; ++level) {
+        chain += "/d" + std::to_string(level);
+        dir.write(chain + "/leaf");
+    }
+    for (int w = 0; w < 300; ++w)
+        dir.mkdir("wide/w" + std::to_string(w));
+    for (int m = 0; m < 40; ++m)
+        for (int f = 0; f < (m * 37) % 211; ++f)
+            dir.write("mixed/m" + std::to_string(m) + "/g" + std::to_string(f));
+    dir.write("top.txt");
+    dir.write("big/.hidden-folder/never");
+}
+
+dev_t deviceOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_dev;
+}
+
+} // namespace
+
+TEST(FolderWalk, KeepsTheOneThreadOrderOnFoldersOfVeryDifferentSizes)
+{
+    TempDir dir;
+    makeUnevenTree(dir);
+    Events expected;
+    referenceWalk(dir.path(), expected);
+
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> offThread{0};
+    const auto onCaller = [&] { offThread += std::this_thread::get_id() == caller ? 0 : 1; };
+    Events seen;
+    FolderWalk walk([](const DirEntry&) { return true; },
+                    {[&](const std::string& folder) {
+                         onCaller();
+                         seen.push_back("enter " + folder);
+                     },
+                     [&](const FolderReader::Listing& listing) {
+                         onCaller();
+                         std::string files = "files " + listing.folder + ":";
+                         for (const FolderReader::File& f : listing.files)
+                             files += " " + std::string(listing.name(f.name));
+                         seen.push_back(files);
+                         // A slow scan lets the readers run far ahead.
+                         if (seen.size() % 64 == 0)
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                     },
+                     onCaller,
+                     [&] {
+                         onCaller();
+                         return false;
+                     }});
+    EXPECT_TRUE(walk.walkRoot(dir.path() + "/"));
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(walk.missedFolders());
+    EXPECT_EQ(offThread, 0) << "a callback ran on a reader's thread";
+}
+
+TEST(FolderReader, HandsOutUnevenFoldersInTheWalkOrderWhateverTheReadAhead)
+{
+    TempDir dir;
+    makeUnevenTree(dir);
+    Events reference;
+    referenceWalk(dir.path(), reference);
+    // Each folder is handed out when it is first entered.
+    std::vector<std::string> expected;
+    std::set<std::string> entered;
+    for (const std::string& e : reference)
+        if (e.rfind("enter ", 0) == 0 && entered.insert(e).second)
+            expected.push_back(e.substr(6));
+
+    for (const size_t readAhead : {size_t{0}, size_t{3}, size_t{500}, FolderReader::kDefaultReadAhead}) {
+        SCOPED_TRACE(readAhead);
+        FolderReader reader(
+            dir.path(), deviceOf(dir.path()), [](const DirEntry&) { return true; }, FolderReader::kPlainFiles,
+            readAhead);
+        std::vector<std::string> order;
+        FolderReader::Listing listing;
+        while (reader.next(listing, [] { return true; }))
+            order.push_back(listing.folder);
+        EXPECT_EQ(order, expected);
+    }
+}
+
+TEST(FolderWalk, AnAbortFromTheScanStopsReadersThatAreStillBusy)
+{
+    TempDir dir;
+    for (int s = 0; s < 6; ++s)
+        for (int f = 0; f < 200; ++f)
+            dir.write("s" + std::to_string(s) + "/f" + std::to_string(f));
+
+    // Readers take a while over every file: once the root is read, they
+    // start on its subfolders; the scan enters the root, waits until they
+    // are inside them, and aborts.
+    std::atomic<int> filtered{0};
+    bool abort = false;
+    int listings = 0;
+    FolderWalk walk(
+        [&](const DirEntry&) {
+            ++filtered;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return true;
+        },
+        {[&](const std::string&) {
+             for (int wait = 0; filtered < 2 && wait < 1000; ++wait)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             abort = true;
+         },
+         [&](const FolderReader::Listing&) { ++listings; }, nullptr, [&] { return abort; }});
+    EXPECT_TRUE(walk.walkRoot(dir.path()));
+    const int filteredAtReturn = filtered;
+
+    EXPECT_EQ(listings, 0);
+    // Every reader has stopped: nothing reads on once the walk returned...
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(filtered, filteredAtReturn);
+    // ...and they left their folders half read rather than finish them (a
+    // folder of 200 files takes a second of filtering).
+    EXPECT_LT(filteredAtReturn, 200);
+}
+
+TEST(FolderWalk, AFolderThatVanishesWhileReadIsPassedBy)
+{
+    TempDir dir;
+    for (int f = 0; f < 30; ++f)
+        dir.write("a/f" + std::to_string(f));
+    dir.write("b/b-trigger");
+    for (int f = 0; f < 30; ++f)
+        dir.write("b/g" + std::to_string(f));
+    dir.write("b/sub/deeper/h");
+    dir.write("c/k");
+    const std::string gone = dir / "b";
+
+    // The first file of "b" a reader looks at takes the whole folder away,
+    // its files and subfolders with it, while the folder is being listed.
+    std::vector<std::string> folders;
+    std::vector<std::string> bFiles;
+    FolderWalk walk(
+        [&](const DirEntry& e) {
+            if (e.name == "b-trigger")
+                std::filesystem::remove_all(gone);
+            return true;
+        },
+        {nullptr,
+         [&](const FolderReader::Listing& listing) {
+             folders.push_back(listing.folder);
+             if (listing.folder == gone) {
+                 for (const FolderReader::File& f : listing.files)
+                     bFiles.push_back(std::string(listing.name(f.name)));
+             }
+             if (listing.folder == dir / "a") {
+                 EXPECT_EQ(listing.files.size(), 30u);
+             }
+         },
+         nullptr, nullptr});
+    EXPECT_TRUE(walk.walkRoot(dir.path()));
+    // What was read of "b" before it went may be listed; "a" and "c" are
+    // whole, and the walk ended with the root.
+    EXPECT_LE(bFiles.size(), 31u);
+    ASSERT_FALSE(folders.empty());
+    EXPECT_EQ(folders.back(), dir.path());
+    EXPECT_NE(std::find(folders.begin(), folders.end(), dir / "a"), folders.end());
+    EXPECT_NE(std::find(folders.begin(), folders.end(), dir / "c"), folders.end());
+    EXPECT_EQ(std::find(folders.begin(), folders.end(), dir / "b/sub/deeper"), folders.end());
+}
