@@ -1,6 +1,7 @@
 #include "cleanscan.h"
 
 #include "core/filehelpers.h"
+#include "core/folderwalk.h"
 #include "core/gridmodel.h"
 #include "core/gridsort.h"
 #include "core/searchpath.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sys/stat.h>
 
 std::string CleanScan::lineKey(std::string_view line)
 {
@@ -67,43 +67,23 @@ void CleanScan::pump()
 
 bool CleanScan::scanRoot(const std::string& root)
 {
-    if (scanAborted_)
-        return true;
-    const std::string folder = FolderReader::rootName(root);
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
     // Hidden files count, system entries never; the filter runs on the
     // readers' threads and reads only the keys, which stay as they are.
-    FolderReader reader(
-        folder, st.st_dev, [this](const DirEntry& e) { return isThisFileTemporary(e.name); }, faHidden);
-    return scanDir(reader);
+    FolderWalk walk([this](const DirEntry& e) { return isThisFileTemporary(e.name); },
+                    {[this](const std::string& folder) {
+                         if (onFolder_)
+                             onFolder_(folder);
+                     },
+                     [this](const FolderReader::Listing& listing) { addRows(listing); }, [this] { pump(); },
+                     [this] { return scanAborted_; }},
+                    faHidden);
+    const bool opened = walk.walkRoot(root);
+    missedFolders_ = missedFolders_ || walk.missedFolders();
+    return opened;
 }
 
-// Sub-folders are listed before the folder's own files. False when the
-// folder could not be read.
-bool CleanScan::scanDir(FolderReader& reader)
+void CleanScan::addRows(const FolderReader::Listing& listing)
 {
-    FolderReader::Listing listing;
-    if (scanAborted_ || !reader.next(listing, [this] {
-            pump();
-            return !scanAborted_;
-        }))
-        return true;
-    if (onFolder_)
-        onFolder_(listing.folder);
-    for (size_t i = 0; i < listing.subfolders.size() && !scanAborted_; ++i) {
-        scanDir(reader);
-        pump();
-    }
-    if (!listing.opened) {
-        missedFolders_ = true;
-        return false;
-    }
-    if (scanAborted_)
-        return true;
-    if (onFolder_)
-        onFolder_(listing.folder);
     const bool onSearchPath = !listing.files.empty() && IsOnSearchPath(listing.folder);
     for (const FolderReader::File& file : listing.files) {
         addRow(listing, file, onSearchPath);
@@ -111,7 +91,6 @@ bool CleanScan::scanDir(FolderReader& reader)
         if (scanAborted_)
             break;
     }
-    return true;
 }
 
 void CleanScan::addRow(const FolderReader::Listing& listing, const FolderReader::File& file, bool onSearchPath)

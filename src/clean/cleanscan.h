@@ -81,7 +81,7 @@ public:
     std::vector<std::uint32_t> sortedBySize(bool descending) const;
 
 private:
-    bool scanDir(FolderReader& reader);
+    void addRows(const FolderReader::Listing& listing);
     // The selected line whose key is the name's extension; -1 for none.
     int lineOf(std::string_view name) const;
     void addRow(const FolderReader::Listing& listing, const FolderReader::File& file, bool onSearchPath);

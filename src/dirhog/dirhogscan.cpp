@@ -1,5 +1,6 @@
 #include "dirhogscan.h"
 
+#include "core/folderwalk.h"
 #include "core/gridmodel.h"
 #include "core/gridsort.h"
 #include "core/texthelpers.h"
@@ -73,87 +74,54 @@ bool DirHogScan::scanRoot(const std::string& root)
 {
     if (scanAborted_)
         return true;
-    const std::string folder = FolderReader::rootName(root);
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    driveBytes_ = capacityOf_ ? capacityOf_(folder) : 0;
+    driveBytes_ = capacityOf_ ? capacityOf_(FolderReader::rootName(root)) : 0;
+    mainTotals_ = {};
     // Every entry but a folder is a file here: hidden files and system
     // entries count too.
-    FolderReader reader(
-        folder, st.st_dev, [](const DirEntry&) { return true; }, faAnyFile);
-    if (mode_ == DirHogMode::AllFolders)
-        return scanAll(reader);
-    FolderReader::Listing top;
-    if (!nextListing(reader, top))
-        return true;
-    if (!top.opened)
-        return false;
-    for (size_t i = 0; i < top.subfolders.size() && !scanAborted_; ++i) {
-        FolderTotals totals;
-        if (measure(reader, totals) && !scanAborted_)
-            addLine(JoinPath(top.folder, top.name(top.subfolders[i])), totals);
-        pump();
-    }
-    return true;
-}
-
-bool DirHogScan::nextListing(FolderReader& reader, FolderReader::Listing& listing)
-{
-    if (scanAborted_ || !reader.next(listing, [this] {
-            pump();
-            return !scanAborted_;
-        }))
-        return false;
-    if (onFolder_)
-        onFolder_(listing.folder);
-    return true;
+    FolderWalk walk([](const DirEntry&) { return true; },
+                    {[this](const std::string& folder) {
+                         if (onFolder_)
+                             onFolder_(folder);
+                     },
+                     [this](const FolderReader::Listing& listing) {
+                         if (mode_ == DirHogMode::AllFolders)
+                             addFolder(listing);
+                         else
+                             addToMainFolder(listing);
+                     },
+                     [this] { pump(); }, [this] { return scanAborted_; }},
+                    faAnyFile);
+    const bool opened = walk.walkRoot(root);
+    missedFolders_ = missedFolders_ || walk.missedFolders();
+    return opened;
 }
 
 // Every folder's line follows the lines of its sub-folders. A folder that
 // cannot be read has no line, and neither has one whose count an abort cut
-// short. False when the folder could not be read.
-bool DirHogScan::scanAll(FolderReader& reader)
+// short.
+void DirHogScan::addFolder(const FolderReader::Listing& listing)
 {
-    FolderReader::Listing listing;
-    if (!nextListing(reader, listing))
-        return true;
-    for (size_t i = 0; i < listing.subfolders.size() && !scanAborted_; ++i) {
-        scanAll(reader);
-        pump();
-    }
-    if (!listing.opened) {
-        missedFolders_ = true;
-        return false;
-    }
-    if (scanAborted_)
-        return true;
     FolderTotals totals;
     totals.subfolders = static_cast<std::int64_t>(listing.subfolders.size() + listing.foldersPassedBy);
     countFiles(listing, totals);
     if (!scanAborted_)
         addLine(listing.folder, totals);
-    return true;
 }
 
-// A main folder's tree: the folders entered at any depth and every file in
-// them. False when the folder itself could not be read.
-bool DirHogScan::measure(FolderReader& reader, FolderTotals& totals)
+// A main folder (a sub-folder of the root) counts the folders entered at any
+// depth below it and every file in them. The walk hands out its own files
+// last, after those of every folder below it: then its line is complete.
+void DirHogScan::addToMainFolder(const FolderReader::Listing& listing)
 {
-    FolderReader::Listing listing;
-    if (!nextListing(reader, listing))
-        return false;
-    totals.subfolders += static_cast<std::int64_t>(listing.subfolders.size());
-    for (size_t i = 0; i < listing.subfolders.size() && !scanAborted_; ++i) {
-        measure(reader, totals);
-        pump();
+    if (listing.depth == 0)
+        return; // the root's own files belong to no main folder
+    mainTotals_.subfolders += static_cast<std::int64_t>(listing.subfolders.size());
+    countFiles(listing, mainTotals_);
+    if (listing.depth == 1) {
+        if (!scanAborted_)
+            addLine(listing.folder, mainTotals_);
+        mainTotals_ = {};
     }
-    if (!listing.opened) {
-        missedFolders_ = true;
-        return false;
-    }
-    countFiles(listing, totals);
-    return true;
 }
 
 void DirHogScan::countFiles(const FolderReader::Listing& listing, FolderTotals& totals)

@@ -109,9 +109,8 @@ public:
     static void sortGridBySizeDescending(GridModel& grid);
 
 private:
-    bool scanAll(FolderReader& reader);
-    bool measure(FolderReader& reader, FolderTotals& totals);
-    bool nextListing(FolderReader& reader, FolderReader::Listing& listing);
+    void addFolder(const FolderReader::Listing& listing);
+    void addToMainFolder(const FolderReader::Listing& listing);
     void addLine(const std::string& path, const FolderTotals& totals);
     void countFiles(const FolderReader::Listing& listing, FolderTotals& totals);
     void pump();
@@ -122,6 +121,7 @@ private:
     std::function<void(const std::string&)> onFolder_;
     std::function<void()> onPump_;
     FileSize driveBytes_ = 0;
+    FolderTotals mainTotals_; // of the main folder being walked
     bool scanAborted_ = false;
     bool listFull_ = false;
     bool missedFolders_ = false;

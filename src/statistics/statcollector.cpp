@@ -1,12 +1,12 @@
 #include "statcollector.h"
 
+#include "core/folderwalk.h"
 #include "core/texthelpers.h"
 #include "platform/asciicase.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 
 #include <cmath>
-#include <sys/stat.h>
 
 namespace {
 
@@ -71,42 +71,14 @@ void StatCollector::run(const std::vector<StatDrive>& drives, const Hooks& hooks
 
 bool StatCollector::ScanAllDrives(const std::string& root, const Hooks& hooks)
 {
-    const std::string folder = FolderReader::rootName(root);
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
     today_ = static_cast<std::int64_t>(std::floor(Clock::now()));
     // Every file is counted, hidden and system ones too; hidden folders are
     // never entered. The readers keep every file: selection is done here.
-    FolderReader reader(
-        folder, st.st_dev, [](const DirEntry&) { return true; }, faAnyFile);
-    FolderReader::Listing listing;
-    if (abortRequested || !reader.next(listing, [&] {
-            call(hooks.pump);
-            return !abortRequested;
-        }))
-        return true;
-    if (!listing.opened)
-        return false;
-    for (size_t i = 0; i < listing.subfolders.size() && !abortRequested; ++i)
-        scanDir(reader, hooks);
-    scanfiles(listing, hooks);
-    return true;
-}
-
-void StatCollector::scanDir(FolderReader& reader, const Hooks& hooks)
-{
-    FolderReader::Listing listing;
-    if (abortRequested || !reader.next(listing, [&] {
-            call(hooks.pump);
-            return !abortRequested;
-        }))
-        return;
-    // The reader hands out the subfolders' trees in this same order; a
-    // folder that cannot be entered comes out empty.
-    for (size_t i = 0; i < listing.subfolders.size() && !abortRequested; ++i)
-        scanDir(reader, hooks);
-    scanfiles(listing, hooks);
+    FolderWalk walk([](const DirEntry&) { return true; },
+                    {nullptr, [&](const FolderReader::Listing& listing) { scanfiles(listing, hooks); },
+                     [&] { call(hooks.pump); }, [this] { return abortRequested; }},
+                    faAnyFile);
+    return walk.walkRoot(root);
 }
 
 void StatCollector::scanfiles(const FolderReader::Listing& listing, const Hooks& hooks)

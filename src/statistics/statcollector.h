@@ -68,7 +68,6 @@ public:
     bool ScanAllDrives(const std::string& root, const Hooks& hooks);
 
 private:
-    void scanDir(FolderReader& reader, const Hooks& hooks);
     void scanfiles(const FolderReader::Listing& listing, const Hooks& hooks);
     void crunchNumbers(const FolderReader::Listing& listing, const FolderReader::File& file);
 
