@@ -91,25 +91,37 @@ void FilePager::noteEndAt(FileSize end)
 
 std::size_t FilePager::readDirect(FileSize offset, char* out, std::size_t len)
 {
+    const DirectRead got = readDirectShared(offset, out, len);
+    if (got.endedEarly)
+        noteEnd(got);
+    return got.bytes;
+}
+
+void FilePager::noteEnd(const DirectRead& read)
+{
+    if (read.endedEarly)
+        noteEndAt(read.end);
+}
+
+FilePager::DirectRead FilePager::readDirectShared(FileSize offset, char* out, std::size_t len) const
+{
     if (fd_ < 0 || offset < 0 || offset >= size_)
-        return 0;
+        return {};
     len = static_cast<std::size_t>(std::min<FileSize>(static_cast<FileSize>(len), size_ - offset));
     if (snapshotTaken_) {
         std::memcpy(out, snapshot_.data() + offset, len);
-        return len;
+        return {len, false, 0};
     }
     std::size_t done = 0;
     while (done < len) {
         const ssize_t got = ::pread(fd_, out + done, len - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0) {
-            noteEndAt(offset + static_cast<FileSize>(done));
-            break;
-        }
+        if (got <= 0)
+            return {done, true, offset + static_cast<FileSize>(done)};
         done += static_cast<std::size_t>(got);
     }
-    return done;
+    return {done, false, 0};
 }
 
 const FilePager::Block& FilePager::block(FileSize start)

@@ -307,11 +307,12 @@ void TfrmView::FormDestroy()
 
 void TfrmView::Viewer1ShowStatus()
 {
-    const TextPos caret = Viewer1->caret();
+    // Line numbers are the file's own: a long line shown as several counts once.
+    const TextPos caret = Viewer1->caretInFile();
     sections_[0]->setText(QStringLiteral("%1:%2").arg(caret.line + 1).arg(caret.column + 1).leftJustified(8));
-    const auto count = Viewer1->lineCount();
+    const auto count = Viewer1->fileLineCount();
     sections_[1]->setText(QStringLiteral("Total: ") + (count ? toQt(FormatThousands(*count)) : QStringLiteral("?")));
-    sections_[2]->setText(QStringLiteral("Top: ") + QString::number(Viewer1->topLine() + 1).leftJustified(5));
+    sections_[2]->setText(QStringLiteral("Top: ") + QString::number(Viewer1->topFileLine() + 1).leftJustified(5));
     sections_[3]->setText(QStringLiteral("Bytes: ") + toQt(FormatThousands(Viewer1->fileSize())));
     Clipboard1Click();
 }
@@ -435,14 +436,14 @@ void TfrmView::FindNext1Click()
 
 void TfrmView::GotoLine1Click()
 {
-    if (!Viewer1->lineCount())
+    if (!Viewer1->fileLineCount())
         Viewer1->forceCount();
-    const std::string prompt = "Enter line number (1 to " + std::to_string(Viewer1->lineCount().value_or(0)) + ")";
+    const std::string prompt = "Enter line number (1 to " + std::to_string(Viewer1->fileLineCount().value_or(0)) + ")";
     const auto answer = InputBox("Go to line number", prompt, "", this);
     if (!answer)
         return;
     if (const auto n = wholeNumber(*answer))
-        Viewer1->moveCaretTo({*n - 1, 0});
+        Viewer1->goToFileLine(std::max<std::int64_t>(*n, 1) - 1);
 }
 
 void TfrmView::TabSize1Click()

@@ -3,10 +3,89 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <future>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+namespace {
+
+// Where every 64th line end of a chunk lies, so that checkpoints can be
+// placed once the lines before the chunk are known.
+constexpr std::int64_t kMarkEvery = 64;
+
+// What one thread learns of a chunk without knowing the lines before it:
+// the lines after its first "\n", when none of them (nor the open line at
+// its end) would be broken.
+struct ChunkSummary {
+    FilePager::DirectRead read;
+    std::size_t head = 0;           // up to and including the first "\n"
+    bool longLine = false;          // a line after the head would be broken: scan it all
+    std::int64_t lineEnds = 0;      // "\n"s after the head
+    std::size_t lastLineStart = 0;  // just after the last "\n"
+    std::vector<std::size_t> marks; // just after "\n" number kMarkEvery * (i + 1) after the head
+};
+
+void summarize(const char* p, std::size_t n, std::size_t maxLine, ChunkSummary& out)
+{
+    const auto* first = static_cast<const char*>(std::memchr(p, '\n', n));
+    out.head = first ? static_cast<std::size_t>(first - p) + 1 : n;
+    out.lineEnds = 0;
+    out.longLine = false;
+    out.marks.clear();
+    std::size_t lineStart = out.head;
+    auto lineEnd = [&](std::size_t at) {
+        if (at - lineStart > maxLine)
+            out.longLine = true;
+        lineStart = at + 1;
+        if (++out.lineEnds % kMarkEvery == 0)
+            out.marks.push_back(lineStart);
+    };
+    std::size_t i = out.head;
+#if defined(__SSE2__)
+    const __m128i nl = _mm_set1_epi8('\n');
+    for (; i + 64 <= n && !out.longLine; i += 64) {
+        auto bits = [&](int k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + std::size_t{16} * k));
+            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nl))));
+        };
+        const std::uint64_t mask = bits(0) | (bits(1) << 16) | (bits(2) << 32) | (bits(3) << 48);
+        if (mask == 0)
+            continue;
+        const auto count = static_cast<std::int64_t>(__builtin_popcountll(mask));
+        if (i + static_cast<std::size_t>(__builtin_ctzll(mask)) - lineStart <= maxLine &&
+            out.lineEnds % kMarkEvery + count < kMarkEvery) {
+            // Lines inside a block are shorter than 64 bytes, so no longer than maxLine.
+            out.lineEnds += count;
+            lineStart = i + 64 - static_cast<std::size_t>(__builtin_clzll(mask));
+        } else {
+            for (std::uint64_t m = mask; m != 0; m &= m - 1)
+                lineEnd(i + static_cast<std::size_t>(__builtin_ctzll(m)));
+        }
+    }
+#endif
+    for (; i < n && !out.longLine; ++i)
+        if (p[i] == '\n')
+            lineEnd(i);
+    if (n - lineStart > maxLine)
+        out.longLine = true;
+    out.lastLineStart = lineStart;
+}
+
+// Just after line end number k (from 1) after the head: from the mark
+// before it, on by memchr.
+std::size_t afterLineEnd(const char* p, const ChunkSummary& s, std::int64_t k)
+{
+    const std::int64_t mark = k / kMarkEvery;
+    std::size_t at = mark > 0 ? s.marks[static_cast<std::size_t>(mark - 1)] : s.head;
+    for (std::int64_t left = k - mark * kMarkEvery; left > 0; --left)
+        at =
+            static_cast<std::size_t>(static_cast<const char*>(std::memchr(p + at, '\n', s.lastLineStart - at)) - p) + 1;
+    return at;
+}
+
+} // namespace
 
 LineIndex::LineIndex(FilePager& pager, LineIndexOptions options) : pager_(pager), options_(options)
 {
@@ -18,13 +97,14 @@ LineIndex::LineIndex(FilePager& pager, LineIndexOptions options) : pager_(pager)
 
 void LineIndex::reset()
 {
-    checkpoints_.assign(1, 0);
+    checkpoints_.assign(1, Checkpoint{});
     scannedTo_ = 0;
     linesBefore_ = 0;
+    breaks_ = 0;
     openLineStart_ = 0;
+    fileLineStart_ = 0;
     complete_ = pager_.size() == 0;
-    cachedLine_ = 0;
-    cachedStart_ = 0;
+    cached_ = {};
 }
 
 std::optional<std::int64_t> LineIndex::lineCount() const
@@ -39,12 +119,23 @@ std::int64_t LineIndex::knownLines() const
     return linesBefore_ + (openLineStart_ < scannedTo_ ? 1 : 0);
 }
 
-void LineIndex::lineEndsAt(FileSize nextStart)
+std::optional<std::int64_t> LineIndex::fileLineCount() const
+{
+    if (!complete_)
+        return std::nullopt;
+    return knownLines() - breaks_;
+}
+
+void LineIndex::lineEndsAt(FileSize nextStart, bool broken)
 {
     ++linesBefore_;
+    if (broken)
+        ++breaks_;
+    else
+        fileLineStart_ = nextStart;
     openLineStart_ = nextStart;
     if (static_cast<std::uint64_t>(linesBefore_) % options_.stride == 0)
-        checkpoints_.push_back(nextStart);
+        checkpoints_.push_back({nextStart, breaks_, fileLineStart_});
 }
 
 // Byte by byte: a line ends after "\n", or is broken when it would grow past
@@ -55,9 +146,9 @@ void LineIndex::scanScalar(const char* p, std::size_t n, FileSize base)
     for (std::size_t i = 0; i < n; ++i) {
         const FileSize at = base + static_cast<FileSize>(i);
         if (p[i] == '\n')
-            lineEndsAt(at + 1);
+            lineEndsAt(at + 1, false);
         else if (at == openLineStart_ + maxLine)
-            lineEndsAt(at);
+            lineEndsAt(at, true);
     }
 }
 
@@ -70,6 +161,8 @@ void LineIndex::scan(const char* p, std::size_t n, FileSize base)
 #if defined(__SSE2__)
     if (options_.maxLineBytes >= 64) {
         const auto maxLine = static_cast<FileSize>(options_.maxLineBytes);
+        const auto stride = static_cast<std::int64_t>(options_.stride);
+        std::int64_t toCheckpoint = stride - linesBefore_ % stride; // lines until the next checkpoint
         const __m128i nl = _mm_set1_epi8('\n');
         for (; i + 64 <= n; i += 64) {
             const char* q = p + i;
@@ -86,21 +179,64 @@ void LineIndex::scan(const char* p, std::size_t n, FileSize base)
             } else if (at + __builtin_ctzll(mask) <= breakAt) {
                 // Lines inside a block are shorter than 64 bytes: no breaks.
                 const auto count = static_cast<std::int64_t>(__builtin_popcountll(mask));
-                const auto stride = static_cast<std::int64_t>(options_.stride);
-                if (linesBefore_ % stride + count < stride) {
+                if (count < toCheckpoint) {
                     linesBefore_ += count;
-                    openLineStart_ = at + 64 - __builtin_clzll(mask);
+                    toCheckpoint -= count;
+                    openLineStart_ = fileLineStart_ = at + 64 - __builtin_clzll(mask);
                 } else {
                     for (std::uint64_t m = mask; m != 0; m &= m - 1)
-                        lineEndsAt(at + __builtin_ctzll(m) + 1);
+                        lineEndsAt(at + __builtin_ctzll(m) + 1, false);
+                    toCheckpoint = stride - linesBefore_ % stride;
                 }
                 continue;
             }
             scanScalar(q, 64, at);
+            toCheckpoint = stride - linesBefore_ % stride;
         }
     }
 #endif
     scanScalar(p + i, n - i, base + static_cast<FileSize>(i));
+}
+
+// The next chunk is read and summarized on a second thread while this one
+// reads and scans the chunk before it; the summary then places its lines
+// and checkpoints at once. Returns the bytes scanned; 0 at the end of the file.
+std::size_t LineIndex::scanPair()
+{
+    const std::size_t chunk = buffer_.size();
+    aheadBuffer_.resize(chunk);
+    ChunkSummary ahead;
+    const FilePager& pager = pager_;
+    auto worker = std::async(std::launch::async, [&] {
+        ahead.read = pager.readDirectShared(scannedTo_ + static_cast<FileSize>(chunk), aheadBuffer_.data(), chunk);
+        summarize(aheadBuffer_.data(), ahead.read.bytes, options_.maxLineBytes, ahead);
+    });
+    const FilePager::DirectRead here = pager.readDirectShared(scannedTo_, buffer_.data(), chunk);
+    const FileSize base = scannedTo_ + static_cast<FileSize>(here.bytes);
+    scan(buffer_.data(), here.bytes, scannedTo_);
+    worker.wait();
+    scannedTo_ = base;
+    if (here.bytes < chunk) {
+        // The file ends here (or ended early): what was read ahead is not there.
+        pager_.noteEnd(here);
+        return here.bytes;
+    }
+    const char* p = aheadBuffer_.data();
+    scan(p, ahead.head, base);
+    if (ahead.longLine) {
+        scan(p + ahead.head, ahead.read.bytes - ahead.head, base + static_cast<FileSize>(ahead.head));
+    } else if (ahead.lineEnds > 0) {
+        const auto stride = static_cast<std::int64_t>(options_.stride);
+        for (std::int64_t k = stride - linesBefore_ % stride; k <= ahead.lineEnds; k += stride) {
+            const FileSize at = base + static_cast<FileSize>(afterLineEnd(p, ahead, k));
+            checkpoints_.push_back({at, breaks_, at});
+        }
+        linesBefore_ += ahead.lineEnds;
+        openLineStart_ = fileLineStart_ = base + static_cast<FileSize>(ahead.lastLineStart);
+    }
+    scannedTo_ += static_cast<FileSize>(ahead.read.bytes);
+    pager_.noteEnd(ahead.read);
+    return here.bytes + ahead.read.bytes;
 }
 
 bool LineIndex::advance(std::size_t maxBytes)
@@ -111,7 +247,11 @@ bool LineIndex::advance(std::size_t maxBytes)
         buffer_.resize(options_.chunkBytes);
     std::size_t done = 0;
     do {
-        const std::size_t got = pager_.readDirect(scannedTo_, buffer_.data(), buffer_.size());
+        // Two threads for whole pairs of chunks; breaking lines shorter than
+        // a 64-byte block is left to the exact scan alone.
+        const bool pair = options_.maxLineBytes >= 64 && maxBytes - std::min(done, maxBytes) >= 2 * buffer_.size() &&
+                          pager_.size() - scannedTo_ >= static_cast<FileSize>(2 * buffer_.size());
+        const std::size_t got = pair ? scanPair() : pager_.readDirect(scannedTo_, buffer_.data(), buffer_.size());
         if (got == 0) {
             if (scannedTo_ > pager_.size()) {
                 fileResized(); // it shrank under us: go back to what is still valid
@@ -120,13 +260,16 @@ bool LineIndex::advance(std::size_t maxBytes)
             complete_ = true;
             break;
         }
-        scan(buffer_.data(), got, scannedTo_);
-        scannedTo_ += static_cast<FileSize>(got);
+        if (!pair) {
+            scan(buffer_.data(), got, scannedTo_);
+            scannedTo_ += static_cast<FileSize>(got);
+        }
         done += got;
     } while (done < maxBytes);
     if (complete_) {
-        // Nothing to scan for a while: give the buffer back.
+        // Nothing to scan for a while: give the buffers back.
         std::vector<char>().swap(buffer_);
+        std::vector<char>().swap(aheadBuffer_);
     }
     return complete_;
 }
@@ -144,16 +287,18 @@ void LineIndex::fileResized()
         complete_ = false;
     } else if (size < scannedTo_) {
         // Go back to the last checkpoint that still lies in the file.
-        const auto it = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), size);
+        const auto it = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), size,
+                                         [](FileSize at, const Checkpoint& c) { return at < c.start; });
         const auto k = static_cast<std::size_t>(it - checkpoints_.begin()) - 1;
         checkpoints_.resize(k + 1);
         linesBefore_ = static_cast<std::int64_t>(k * options_.stride);
-        scannedTo_ = checkpoints_[k];
+        breaks_ = checkpoints_[k].breaks;
+        fileLineStart_ = checkpoints_[k].fileLineStart;
+        scannedTo_ = checkpoints_[k].start;
         openLineStart_ = scannedTo_;
         complete_ = scannedTo_ == size;
     }
-    cachedLine_ = 0;
-    cachedStart_ = 0;
+    cached_ = {};
 }
 
 LineIndex::LineSpan LineIndex::lineAt(FileSize start)
@@ -169,6 +314,7 @@ LineIndex::LineSpan LineIndex::lineAt(FileSize start)
     if (const auto* nl = static_cast<const char*>(std::memchr(data, '\n', got))) {
         const auto len = static_cast<FileSize>(nl - data);
         span.next = start + len + 1;
+        span.endsFileLine = true;
         span.contentEnd = start + len - (len > 0 && data[len - 1] == '\r' ? 1 : 0);
     } else {
         span.next = span.contentEnd = start + static_cast<FileSize>(std::min(got, options_.maxLineBytes));
@@ -176,7 +322,25 @@ LineIndex::LineSpan LineIndex::lineAt(FileSize start)
     return span;
 }
 
-std::optional<FileSize> LineIndex::lineStart(std::int64_t n)
+LineIndex::Place LineIndex::placeOfCheckpoint(std::size_t k) const
+{
+    const Checkpoint& c = checkpoints_[k];
+    const auto line = static_cast<std::int64_t>(k * options_.stride);
+    return {line, c.start, line - c.breaks, c.fileLineStart};
+}
+
+void LineIndex::stepPlace(Place& place)
+{
+    const LineSpan span = lineAt(place.start);
+    ++place.line;
+    place.start = span.next;
+    if (span.endsFileLine) {
+        ++place.fileLine;
+        place.fileLineStart = span.next;
+    }
+}
+
+std::optional<LineIndex::Place> LineIndex::placeOfLine(std::int64_t n)
 {
     if (n < 0)
         return std::nullopt;
@@ -185,29 +349,64 @@ std::optional<FileSize> LineIndex::lineStart(std::int64_t n)
     if (n > linesBefore_)
         return std::nullopt;
     const auto stride = static_cast<std::int64_t>(options_.stride);
-    std::int64_t line = n / stride * stride;
-    FileSize start = checkpoints_[static_cast<std::size_t>(n / stride)];
-    if (cachedLine_ <= n && cachedLine_ > line) {
-        line = cachedLine_;
-        start = cachedStart_;
-    }
-    for (; line < n; ++line)
-        start = lineAt(start).next;
-    if (start >= pager_.size())
+    Place place = placeOfCheckpoint(static_cast<std::size_t>(n / stride));
+    if (cached_.line <= n && cached_.line > place.line)
+        place = cached_;
+    while (place.line < n)
+        stepPlace(place);
+    if (place.start >= pager_.size())
         return std::nullopt;
-    cachedLine_ = n;
-    cachedStart_ = start;
-    return start;
+    cached_ = place;
+    return place;
+}
+
+std::optional<FileSize> LineIndex::lineStart(std::int64_t n)
+{
+    const auto place = placeOfLine(n);
+    if (!place)
+        return std::nullopt;
+    return place->start;
+}
+
+std::optional<std::int64_t> LineIndex::firstLineOfFileLine(std::int64_t n)
+{
+    if (n < 0)
+        return std::nullopt;
+    // File line n starts after the n-th "\n".
+    while (n > linesBefore_ - breaks_ && !complete_)
+        advance(options_.chunkBytes);
+    // From the last checkpoint inside an earlier file line, whose next
+    // checkpoint lies at or after the line sought.
+    std::size_t lo = 1;
+    std::size_t hi = checkpoints_.size();
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (placeOfCheckpoint(mid).fileLine < n)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    Place place = placeOfCheckpoint(lo - 1);
+    if (cached_.line > place.line && cached_.fileLine < n)
+        place = cached_;
+    const FileSize size = pager_.size();
+    while (place.fileLine < n && place.start < size)
+        stepPlace(place);
+    if (place.start >= size)
+        return std::nullopt;
+    cached_ = place;
+    return place.line;
 }
 
 std::int64_t LineIndex::lineOfOffset(FileSize offset)
 {
     while (scannedTo_ <= offset && !complete_)
         advance(options_.chunkBytes);
-    const auto it = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), offset);
+    const auto it = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), offset,
+                                     [](FileSize at, const Checkpoint& c) { return at < c.start; });
     const auto k = static_cast<std::size_t>(it - checkpoints_.begin()) - 1;
     std::int64_t line = static_cast<std::int64_t>(k * options_.stride);
-    FileSize start = checkpoints_[k];
+    FileSize start = checkpoints_[k].start;
     for (;;) {
         const FileSize next = lineAt(start).next;
         if (next > offset || next >= pager_.size())

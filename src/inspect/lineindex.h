@@ -1,7 +1,9 @@
 #pragma once
 // Where the lines of a file start, for files of any size. Lines end at "\n";
 // a line longer than maxLineBytes is broken there, so that one line never
-// holds more than a screenful can show. The index is sparse: it keeps the
+// holds more than a screenful can show. "Lines" below are these rows as
+// shown; the file's own lines, which only "\n" ends, are "file lines": a
+// 200 KB file line shows as 49 lines. The index is sparse: it keeps the
 // start of every stride-th line, and finds the others by reading forward
 // from the checkpoint before them, so a 2 GiB file costs a few hundred KiB.
 // It is built in steps (advance) so that a window stays responsive, and it
@@ -39,6 +41,8 @@ public:
     std::optional<std::int64_t> lineCount() const;
     // The lines known so far (the last one may go on further).
     std::int64_t knownLines() const;
+    // The number of file lines, once the whole file has been scanned.
+    std::optional<std::int64_t> fileLineCount() const;
 
     // The pager saw a new size: keeps what is still valid.
     void fileResized();
@@ -49,6 +53,7 @@ public:
         FileSize start = 0;
         FileSize contentEnd = 0;
         FileSize next = 0;
+        bool endsFileLine = false; // ended by "\n", not broken
     };
     // The line that starts at start, by the same rules as the scan.
     LineSpan lineAt(FileSize start);
@@ -58,23 +63,51 @@ public:
     // The line that holds offset (0 <= offset < size).
     std::int64_t lineOfOffset(FileSize offset);
 
+    // Line n (from 0) and the file line it belongs to.
+    struct Place {
+        std::int64_t line = 0;
+        FileSize start = 0;
+        std::int64_t fileLine = 0;
+        FileSize fileLineStart = 0;
+    };
+    // The place of line n, scanning further when needed; nullopt when the
+    // file has fewer lines.
+    std::optional<Place> placeOfLine(std::int64_t n);
+    // The first line of file line n (from 0); nullopt when the file has
+    // fewer file lines.
+    std::optional<std::int64_t> firstLineOfFileLine(std::int64_t n);
+
     const LineIndexOptions& options() const { return options_; }
 
 private:
+    // Line k * stride: where it starts, how many lines before it were
+    // broken, and where its file line starts.
+    struct Checkpoint {
+        FileSize start = 0;
+        std::int64_t breaks = 0;
+        FileSize fileLineStart = 0;
+    };
     void scan(const char* p, std::size_t n, FileSize base);
     void scanScalar(const char* p, std::size_t n, FileSize base);
-    void lineEndsAt(FileSize nextStart);
+    // Scans two chunks, the second read and counted on another thread.
+    std::size_t scanPair();
+    void lineEndsAt(FileSize nextStart, bool broken);
+    Place placeOfCheckpoint(std::size_t k) const;
+    // Moves a place on to the next line.
+    void stepPlace(Place& place);
 
     FilePager& pager_;
     LineIndexOptions options_;
-    std::vector<FileSize> checkpoints_; // start of line k * stride
-    std::vector<char> buffer_;          // one chunk of a scan
-    std::string lineBuffer_;            // one line of lineAt
+    std::vector<Checkpoint> checkpoints_;
+    std::vector<char> buffer_;      // one chunk of a scan
+    std::vector<char> aheadBuffer_; // the chunk after it, on the other thread
+    std::string lineBuffer_;        // one line of lineAt
     FileSize scannedTo_ = 0;
     std::int64_t linesBefore_ = 0; // lines that ended before scannedTo_
+    std::int64_t breaks_ = 0;      // those of them that were broken
     FileSize openLineStart_ = 0;   // start of the line still open at scannedTo_
+    FileSize fileLineStart_ = 0;   // start of its file line
     bool complete_ = false;
     // The last line located, so that walking down a page reads each line once.
-    std::int64_t cachedLine_ = 0;
-    FileSize cachedStart_ = 0;
+    Place cached_;
 };

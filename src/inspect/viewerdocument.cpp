@@ -3,6 +3,7 @@
 #include "textsearch.h"
 
 #include <algorithm>
+#include <climits>
 
 ViewerDocument::ViewerDocument(LineIndexOptions indexOptions) : index_(pager_, indexOptions)
 {}
@@ -12,6 +13,7 @@ bool ViewerDocument::open(const std::string& path)
     fileName_ = path;
     const bool ok = pager_.open(path);
     index_.reset();
+    columnMark_ = {};
     return ok;
 }
 
@@ -19,6 +21,7 @@ void ViewerDocument::close()
 {
     pager_.close();
     index_.reset();
+    columnMark_ = {};
     fileName_.clear();
 }
 
@@ -27,12 +30,20 @@ bool ViewerDocument::refresh()
     if (!pager_.refreshSize())
         return false;
     index_.fileResized();
+    columnMark_ = {};
     return true;
+}
+
+void ViewerDocument::setTabExpansion(bool on)
+{
+    layout_.expandTabs = on;
+    columnMark_ = {};
 }
 
 void ViewerDocument::setTabSize(int size)
 {
     layout_.tabSize = std::clamp(size, 1, kMaxTabSize);
+    columnMark_ = {};
 }
 
 std::optional<std::int64_t> ViewerDocument::lineCount() const
@@ -57,6 +68,47 @@ bool ViewerDocument::indexStep(std::size_t bytes)
 void ViewerDocument::finishIndex()
 {
     index_.finish();
+}
+
+std::optional<std::int64_t> ViewerDocument::fileLineCount() const
+{
+    return hexMode_ ? lineCount() : index_.fileLineCount();
+}
+
+std::int64_t ViewerDocument::fileLineOf(std::int64_t n)
+{
+    if (hexMode_)
+        return n;
+    const auto place = index_.placeOfLine(n);
+    return place ? place->fileLine : n;
+}
+
+std::optional<std::int64_t> ViewerDocument::lineOfFileLine(std::int64_t n)
+{
+    if (hexMode_)
+        return hasLine(n) ? std::optional(n) : std::nullopt;
+    return index_.firstLineOfFileLine(n);
+}
+
+TextPos ViewerDocument::filePosition(TextPos pos)
+{
+    if (hexMode_)
+        return pos;
+    const auto place = index_.placeOfLine(pos.line);
+    if (!place)
+        return pos;
+    ColumnMark mark{place->fileLineStart, place->fileLineStart, 0};
+    if (columnMark_.fileLineStart == mark.fileLineStart && columnMark_.lineStart <= place->start)
+        mark = columnMark_;
+    while (mark.lineStart < place->start) {
+        const LineIndex::LineSpan span = index_.lineAt(mark.lineStart);
+        const std::string bytes = lineBytes(span);
+        mark.cellsBefore += textColumnOfByte(bytes, bytes.size(), layout_);
+        mark.lineStart = span.next;
+    }
+    columnMark_ = mark;
+    // A column past what an int holds (a gigabyte line of tabs) stays at its largest.
+    return {place->fileLine, static_cast<int>(std::min<std::int64_t>(mark.cellsBefore + pos.column, INT_MAX))};
 }
 
 std::string ViewerDocument::lineBytes(const LineIndex::LineSpan& span)

@@ -3,7 +3,9 @@
 // file (or its hex lines), their count once known, positions as line and
 // column, and searching. The viewer control draws it; everything here works
 // without a window, on files of any size and on files that change while
-// they are open.
+// they are open. A line of the file too long for one line on the screen is
+// shown as several (see LineIndex); what a person reads as a line number
+// counts the file's own lines ("file lines").
 
 #include "filepager.h"
 #include "lineindex.h"
@@ -47,7 +49,7 @@ public:
     bool hexMode() const { return hexMode_; }
     void setHexMode(bool on) { hexMode_ = on; }
     bool tabExpansion() const { return layout_.expandTabs; }
-    void setTabExpansion(bool on) { layout_.expandTabs = on; }
+    void setTabExpansion(bool on);
     int tabSize() const { return layout_.tabSize; }
     // Kept within 1 to kMaxTabSize: 0 would divide by zero, a huge one
     // would blow a line up to gigabytes.
@@ -63,6 +65,16 @@ public:
     void finishIndex();
     // Whether the text lines have been counted to the end.
     bool indexComplete() const { return index_.complete(); }
+
+    // The number of file lines, once known (the hex lines in hex mode).
+    std::optional<std::int64_t> fileLineCount() const;
+    // A shown position as file line and column: the column counts the
+    // cells of the file line's earlier parts too.
+    TextPos filePosition(TextPos pos);
+    // The file line that shown line n belongs to.
+    std::int64_t fileLineOf(std::int64_t n);
+    // The first shown line of file line n; nullopt when there is none.
+    std::optional<std::int64_t> lineOfFileLine(std::int64_t n);
 
     // The cells of line n; empty when there is no such line.
     std::u32string lineCells(std::int64_t n);
@@ -92,4 +104,12 @@ private:
     LineIndex index_;
     LayoutOptions layout_;
     bool hexMode_ = false;
+    // The cells of a file line up to the start of one of its shown lines,
+    // from the last filePosition: moving along a huge line lays out only
+    // the parts passed.
+    struct ColumnMark {
+        FileSize fileLineStart = -1;
+        FileSize lineStart = 0;
+        std::int64_t cellsBefore = 0;
+    } columnMark_;
 };

@@ -213,6 +213,12 @@ void FileViewer::moveCaretTo(TextPos pos)
     setCaret(pos, false);
 }
 
+void FileViewer::goToFileLine(std::int64_t n)
+{
+    const auto line = doc_.lineOfFileLine(std::max<std::int64_t>(n, 0));
+    setCaret({line.value_or(lastLine(true)), 0}, false);
+}
+
 QString FileViewer::lineText(std::int64_t n)
 {
     const std::u32string cells = doc_.lineCells(n);

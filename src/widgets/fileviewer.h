@@ -31,8 +31,13 @@ public:
     bool openFile(const std::string& path);
     const std::string& fileName() const { return doc_.fileName(); }
 
-    // The line count, or nothing while it is not known yet.
+    // The count of lines shown, or nothing while it is not known yet.
     std::optional<std::int64_t> lineCount() const { return doc_.lineCount(); }
+    // The count of the file's own lines (a long one is shown as several).
+    std::optional<std::int64_t> fileLineCount() const { return doc_.fileLineCount(); }
+    // The caret and the top line by the file's own lines, for people to read.
+    TextPos caretInFile() { return doc_.filePosition(caret_); }
+    std::int64_t topFileLine() { return doc_.fileLineOf(top_); }
     // Counts the whole file now.
     void forceCount();
     std::int64_t topLine() const { return top_; }
@@ -61,6 +66,9 @@ public:
     // Puts the caret at a line and column (kept inside the file) and clears
     // the selection.
     void moveCaretTo(TextPos pos);
+    // Puts the caret at the start of file line n (from 0; kept inside the
+    // file) and clears the selection.
+    void goToFileLine(std::int64_t n);
     // The text of line n as shown (the hex line in hex mode).
     QString lineText(std::int64_t n);
 

@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -114,6 +115,39 @@ TEST_F(ViewWindow, ThreeLineFileStatusAndGoToLine)
     action(view.get(), "GotoLine1")->trigger();
     EXPECT_EQ(view->viewer()->caret(), (TextPos{2, 0}));
     EXPECT_TRUE(MessageService::shown().empty());
+}
+
+// A 200 KB line is shown in parts, but every number a person reads counts
+// the file's own lines.
+TEST_F(ViewWindow, LineNumbersCountTheFilesOwnLines)
+{
+    const std::string path =
+        dir.write("long.txt", "first\n" + std::string(200'000, 'x') + "END\nthird has the needle\n");
+    auto view = show(path);
+    FileViewer* viewer = view->viewer();
+    EXPECT_EQ(view->statusSection(1), QStringLiteral("Total: 3"));
+
+    viewer->verticalScrollBar()->setValue(10);
+    EXPECT_EQ(view->statusSection(2), QStringLiteral("Top: 2    "));
+
+    DialogService::scriptInput({std::string("3"), std::string("2"), std::string("99")});
+    QTest::keyClick(view.get(), Qt::Key_F4);
+    EXPECT_EQ(DialogService::asked()[0].prompt, "Enter line number (1 to 3)");
+    EXPECT_EQ(viewer->lineText(viewer->caret().line), QStringLiteral("third has the needle"));
+    EXPECT_EQ(view->statusSection(0), QStringLiteral("3:1     "));
+    QTest::keyClick(view.get(), Qt::Key_F4);
+    EXPECT_EQ(viewer->caret(), (TextPos{1, 0}));
+    EXPECT_EQ(view->statusSection(0), QStringLiteral("2:1     "));
+    QTest::keyClick(view.get(), Qt::Key_F4); // past the end: the last line
+    EXPECT_EQ(view->statusSection(0), QStringLiteral("3:1     "));
+
+    // Search results name the file line, and the column counts the whole line.
+    viewer->moveCaretTo({});
+    ASSERT_TRUE(viewer->search("needle", FindOptions{}));
+    EXPECT_EQ(view->statusSection(0), QStringLiteral("3:21    "));
+    viewer->moveCaretTo({});
+    ASSERT_TRUE(viewer->search("END", FindOptions{}));
+    EXPECT_EQ(view->statusSection(0), QStringLiteral("2:200004"));
 }
 
 TEST_F(ViewWindow, HexModeByKeyButtonsAndMenu)

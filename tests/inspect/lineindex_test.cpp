@@ -5,6 +5,7 @@
 
 #include "inspect/lineindex.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
@@ -106,7 +107,70 @@ TEST(LineIndex, MatchesReferenceInEveryScanningPath)
             EXPECT_EQ(f.index.lineOfOffset(ref[n]), static_cast<std::int64_t>(n));
             EXPECT_EQ(f.index.lineOfOffset(last), static_cast<std::int64_t>(n));
         }
+
+        // The file's own lines: each shown line names the file line it is
+        // part of, and each file line's first shown line is found again.
+        const auto fileLines = static_cast<std::int64_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        EXPECT_EQ(f.index.fileLineCount(), fileLines);
+        std::vector<std::int64_t> firstOfFileLine;
+        for (std::size_t n = 0; n < ref.size(); ++n) {
+            const auto before = static_cast<std::size_t>(ref[n]);
+            const auto fileLine = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(before), '\n');
+            const std::size_t nl = text.rfind('\n', before == 0 ? 0 : before - 1);
+            const auto place = f.index.placeOfLine(static_cast<std::int64_t>(n));
+            ASSERT_TRUE(place) << "line " << n;
+            ASSERT_EQ(place->fileLine, fileLine) << "line " << n;
+            ASSERT_EQ(place->fileLineStart, before == 0 || nl == std::string::npos ? 0 : nl + 1) << "line " << n;
+            if (static_cast<std::int64_t>(firstOfFileLine.size()) == fileLine)
+                firstOfFileLine.push_back(static_cast<std::int64_t>(n));
+        }
+        // Walked in a scattered order, so that the cache is no help.
+        for (std::size_t k = 0; k < firstOfFileLine.size(); ++k) {
+            const std::size_t f1 = (k * 7919) % firstOfFileLine.size();
+            ASSERT_EQ(f.index.firstLineOfFileLine(static_cast<std::int64_t>(f1)), firstOfFileLine[f1])
+                << "file line " << f1;
+        }
+        EXPECT_EQ(f.index.firstLineOfFileLine(fileLines), std::nullopt);
     }
+}
+
+TEST(LineIndex, CountsFileLinesOfLongLinesOnlyOnce)
+{
+    // Breaks fall on a line end, just before one, at the end of the file
+    // and in a line that has no end.
+    const struct {
+        std::string text;
+        std::int64_t lines, fileLines;
+    } cases[] = {
+        {std::string(8, 'x') + "\n", 1, 1},
+        {std::string(9, 'x') + "\n", 2, 1},
+        {std::string(16, 'x'), 2, 1},
+        {std::string(17, 'x'), 3, 1},
+        {"a\n" + std::string(20, 'x') + "\nb", 5, 3},
+        {std::string(20, 'x') + "\n\n", 4, 2},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Indexed f(dir.write("f.txt", c.text), {8, 1, 64});
+        f.index.finish();
+        EXPECT_EQ(f.index.lineCount(), c.lines);
+        EXPECT_EQ(f.index.fileLineCount(), c.fileLines);
+    }
+
+    // Cut inside the second long line: the count goes on from what is kept.
+    const std::string text = "a\n" + std::string(20, 'x') + "\n" + std::string(20, 'y') + "\n";
+    const std::string path = dir.write("g.txt", text);
+    Indexed g(path, {8, 1, 64});
+    g.index.finish();
+    ASSERT_EQ(g.index.fileLineCount(), 3);
+    ASSERT_EQ(truncate(path.c_str(), 33), 0);
+    ASSERT_TRUE(g.pager.refreshSize());
+    g.index.fileResized();
+    g.index.finish();
+    EXPECT_EQ(g.index.lineCount(), 6);
+    EXPECT_EQ(g.index.fileLineCount(), 3);
+    EXPECT_EQ(g.index.firstLineOfFileLine(2), 4);
 }
 
 TEST(LineIndex, CountStaysUnknownUntilTheEndIsReached)
@@ -152,6 +216,7 @@ TEST(LineIndex, FollowsAFileThatShrinksAndGrows)
     f.index.finish();
     EXPECT_EQ(f.index.lineCount(), 1235);
     EXPECT_EQ(f.index.lineStart(1234), static_cast<FileSize>(text.find("row 1234")));
+    EXPECT_EQ(f.index.fileLineCount(), 1235);
 
     // Growing continues the open last line.
     std::ofstream(path, std::ios::app) << " 1234 continued\nnew\n";
