@@ -10,6 +10,7 @@ namespace {
 struct Entry {
     std::uint64_t head = 0, next = 0;
     std::uint32_t pos = 0;
+    bool firstOfEqual = false; // the first of a run of equal texts, once sorted
 };
 
 constexpr std::size_t kStep = 16;
@@ -63,10 +64,16 @@ void sortFrom(std::vector<Entry>& index, std::size_t lo, std::size_t hi, std::si
         std::size_t j = i + 1;
         while (j < hi && sameBytes(index[j], index[i]))
             ++j;
-        if (j - i > 1) {
-            if (texts[index[i].pos].size() <= offset + kStep) {
+        if (j - i == 1) {
+            index[i].firstOfEqual = true;
+        } else {
+            // A text that ends before these sixteen bytes do holds a zero
+            // byte here, which no longer text can: all of the run end alike.
+            // One that ends just at their end may have longer ones beside it.
+            if (texts[index[i].pos].size() < offset + kStep) {
                 std::sort(begin + static_cast<std::ptrdiff_t>(i), begin + static_cast<std::ptrdiff_t>(j),
                           [](const Entry& a, const Entry& b) { return a.pos < b.pos; });
+                index[i].firstOfEqual = true;
             } else {
                 for (std::size_t k = i; k < j; ++k)
                     takeBytes(index[k], texts[index[k].pos], offset + kStep);
@@ -77,9 +84,8 @@ void sortFrom(std::vector<Entry>& index, std::size_t lo, std::size_t hi, std::si
     }
 }
 
-} // namespace
-
-std::vector<std::uint32_t> OrderWithoutCase(const std::vector<std::string_view>& texts)
+// The texts in order, each run of equal ones flagged at its first.
+std::vector<Entry> sortedIndex(const std::vector<std::string_view>& texts)
 {
     const std::size_t common = commonBeginning(texts);
     std::vector<Entry> index(texts.size());
@@ -88,8 +94,27 @@ std::vector<std::uint32_t> OrderWithoutCase(const std::vector<std::string_view>&
         takeBytes(index[i], texts[i], common);
     }
     sortFrom(index, 0, index.size(), common, texts);
+    return index;
+}
 
+} // namespace
+
+std::vector<std::uint32_t> OrderWithoutCase(const std::vector<std::string_view>& texts)
+{
+    const std::vector<Entry> index = sortedIndex(texts);
     std::vector<std::uint32_t> order(texts.size());
     std::transform(index.begin(), index.end(), order.begin(), [](const Entry& e) { return e.pos; });
     return order;
+}
+
+std::vector<std::uint32_t> RanksWithoutCase(const std::vector<std::string_view>& texts)
+{
+    std::vector<std::uint32_t> ranks(texts.size());
+    std::uint32_t rank = 0;
+    for (const Entry& e : sortedIndex(texts)) {
+        if (e.firstOfEqual)
+            ++rank;
+        ranks[e.pos] = rank - 1;
+    }
+    return ranks;
 }

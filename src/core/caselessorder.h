@@ -12,3 +12,6 @@
 
 // The positions of texts in sorted order: result[0] is the first.
 std::vector<std::uint32_t> OrderWithoutCase(const std::vector<std::string_view>& texts);
+// For each text, how many distinct texts come before it: equal texts share
+// a rank, and ranks compare as the texts do.
+std::vector<std::uint32_t> RanksWithoutCase(const std::vector<std::string_view>& texts);

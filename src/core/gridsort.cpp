@@ -1,5 +1,6 @@
 #include "gridsort.h"
 
+#include "caselessorder.h"
 #include "gridmodel.h"
 #include "platform/asciicase.h"
 #include "platform/regional.h"
@@ -8,7 +9,9 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,14 +26,33 @@ struct ValueEntry {
     std::uint32_t row;
 };
 
-// Text keys keep their first sixteen bytes as two big-endian numbers, so
-// most comparisons never leave the index; the keys themselves lie end to end
-// in one buffer.
-struct TextEntry {
-    std::uint64_t head;
-    std::uint64_t next;
+// A text key stands for its rank among the distinct texts of the range
+// (folded), so comparing ranks answers exactly as comparing the texts would.
+struct RankEntry {
+    std::uint32_t rank;
     std::uint32_t row;
 };
+
+// Below this many rows a part is not worth a thread of its own.
+constexpr int kRowsPerThread = 1 << 14;
+
+// The processors a sort may use.
+int sortThreads()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+// f(begin, end) over [0, count) in parts, one thread for each.
+template <typename F> void forParts(std::size_t count, const F& f)
+{
+    const auto parts = std::clamp<std::size_t>(count / kRowsPerThread, 1, static_cast<std::size_t>(sortThreads()));
+    std::vector<std::future<void>> others;
+    for (std::size_t k = 1; k < parts; ++k)
+        others.push_back(std::async(std::launch::async, f, count * k / parts, count * (k + 1) / parts));
+    f(std::size_t{0}, count / parts);
+    for (auto& other : others)
+        other.get();
+}
 
 // The pass the text sort uses for at most five rows: adjacent pairs swapped
 // until a walk makes no swap.
@@ -51,8 +73,12 @@ void bubbleSort(std::vector<Entry>& t, int lo, int hi, bool descending, const Le
     }
 }
 
+// The quicksort, middle element as pivot. Once a range is split its two
+// parts never meet again, so they may be sorted on two threads (up to
+// `threads`) and end exactly as on one.
 template <typename Entry, typename Less>
-void quickSort(std::vector<Entry>& t, int lo, int hi, bool descending, bool bubbleShortRanges, const Less& less)
+void quickSort(std::vector<Entry>& t, int lo, int hi, bool descending, bool bubbleShortRanges, const Less& less,
+               int threads = 1)
 {
     for (;;) {
         if (bubbleShortRanges && hi - lo < 5) {
@@ -83,6 +109,14 @@ void quickSort(std::vector<Entry>& t, int lo, int hi, bool descending, bool bubb
                 --j;
             }
         }
+        if (threads > 1 && j - lo >= kRowsPerThread && hi - i >= kRowsPerThread) {
+            auto left = std::async(std::launch::async, [&t, &less, lo, j, descending, bubbleShortRanges, threads] {
+                quickSort(t, lo, j, descending, bubbleShortRanges, less, threads / 2);
+            });
+            quickSort(t, i, hi, descending, bubbleShortRanges, less, threads - threads / 2);
+            left.get();
+            return;
+        }
         // The two parts are disjoint, so sorting the smaller one first and
         // looping on the larger gives the same rows with a shallow stack.
         if (j - lo < hi - i) {
@@ -99,10 +133,14 @@ void quickSort(std::vector<Entry>& t, int lo, int hi, bool descending, bool bubb
 template <typename Entry> void reorderRows(GridModel& grid, int firstRow, const std::vector<Entry>& index)
 {
     std::vector<GridModel::Row> sorted(index.size());
-    for (size_t r = 0; r < index.size(); ++r)
-        sorted[r] = std::move(grid.rowData(firstRow + static_cast<int>(index[r].row)));
-    for (size_t r = 0; r < index.size(); ++r)
-        grid.rowData(firstRow + static_cast<int>(r)) = std::move(sorted[r]);
+    forParts(index.size(), [&](std::size_t begin, std::size_t end) {
+        for (size_t r = begin; r < end; ++r)
+            sorted[r] = std::move(grid.rowData(firstRow + static_cast<int>(index[r].row)));
+    });
+    forParts(index.size(), [&](std::size_t begin, std::size_t end) {
+        for (size_t r = begin; r < end; ++r)
+            grid.rowData(firstRow + static_cast<int>(r)) = std::move(sorted[r]);
+    });
 }
 
 // Clamps the range to the grid; false when fewer than two rows remain.
@@ -119,10 +157,13 @@ void sortByValue(GridModel& grid, int firstRow, int lastRow, bool descending, in
     if (!clampRange(grid, firstRow, lastRow))
         return;
     std::vector<ValueEntry> index(static_cast<size_t>(lastRow - firstRow + 1));
-    for (size_t r = 0; r < index.size(); ++r)
-        index[r] = {keyOf(grid.cell(col, firstRow + static_cast<int>(r))), static_cast<std::uint32_t>(r)};
+    const GridModel& cells = grid;
+    forParts(index.size(), [&](std::size_t begin, std::size_t end) {
+        for (size_t r = begin; r < end; ++r)
+            index[r] = {keyOf(cells.cell(col, firstRow + static_cast<int>(r))), static_cast<std::uint32_t>(r)};
+    });
     auto less = [](const ValueEntry& a, const ValueEntry& b) { return a.key < b.key; };
-    quickSort(index, 0, static_cast<int>(index.size()) - 1, descending, false, less);
+    quickSort(index, 0, static_cast<int>(index.size()) - 1, descending, false, less, sortThreads());
     reorderRows(grid, firstRow, index);
 }
 
@@ -190,40 +231,20 @@ void SortGridByText(GridModel& grid, int firstRow, int lastRow, bool descending,
     if (!clampRange(grid, firstRow, lastRow))
         return;
     const size_t count = static_cast<size_t>(lastRow - firstRow) + 1;
-    std::string keys;
-    std::vector<size_t> starts(count + 1);
-    for (size_t r = 0; r < count; ++r) {
-        const std::string_view cell = grid.cell(col, firstRow + static_cast<int>(r));
-        keys.append(cell);
-        std::transform(keys.begin() + static_cast<std::ptrdiff_t>(starts[r]), keys.end(),
-                       keys.begin() + static_cast<std::ptrdiff_t>(starts[r]), [](char c) { return upperAscii(c); });
-        starts[r + 1] = keys.size();
-    }
-    auto key = [&keys, &starts](size_t r) {
-        return std::string_view(keys).substr(starts[r], starts[r + 1] - starts[r]);
-    };
-    auto bigEndian = [](std::string_view k, size_t from) {
-        std::uint64_t v = 0;
-        for (size_t b = from; b < from + 8; ++b)
-            v = v << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
-        return v;
-    };
-    std::vector<TextEntry> index(count);
+    std::vector<std::string_view> texts(count);
+    const GridModel& cells = grid;
+    forParts(count, [&](std::size_t begin, std::size_t end) {
+        for (size_t r = begin; r < end; ++r)
+            texts[r] = cells.cell(col, firstRow + static_cast<int>(r));
+    });
+    // The distinct texts in order once, by their folded bytes; then the
+    // procedure runs on ranks.
+    const std::vector<std::uint32_t> ranks = RanksWithoutCase(texts);
+    std::vector<RankEntry> index(count);
     for (size_t r = 0; r < count; ++r)
-        index[r] = {bigEndian(key(r), 0), bigEndian(key(r), 8), static_cast<std::uint32_t>(r)};
-
-    // Cells hold no NUL, so padding with zeros puts a text before its longer
-    // continuations, and equal heads leave only the rest to compare.
-    auto less = [&key](const TextEntry& a, const TextEntry& b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        if (a.next != b.next)
-            return a.next < b.next;
-        const std::string_view ka = key(a.row);
-        const std::string_view kb = key(b.row);
-        return ka.substr(std::min<size_t>(16, ka.size())) < kb.substr(std::min<size_t>(16, kb.size()));
-    };
-    quickSort(index, 0, static_cast<int>(count) - 1, descending, true, less);
+        index[r] = {ranks[r], static_cast<std::uint32_t>(r)};
+    auto less = [](const RankEntry& a, const RankEntry& b) { return a.rank < b.rank; };
+    quickSort(index, 0, static_cast<int>(count) - 1, descending, true, less, sortThreads());
     reorderRows(grid, firstRow, index);
 }
 

@@ -46,6 +46,23 @@ TEST(OrderWithoutCase, SmallListsInTheirCaseFreeOrder)
         EXPECT_EQ(fastOrder(c.texts), c.order) << c.what;
         EXPECT_EQ(plainOrder(c.texts), c.order) << c.what;
     }
+
+    // A text that ends just where sixteen bytes end, among longer ones that
+    // agree on those sixteen: enough of them that the sort does not keep
+    // their given order.
+    std::vector<std::string> texts;
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t i = 0; i < 40; ++i) {
+        texts.push_back(i % 2 ? "/0123456789ABCDEFg" : "/0123456789abcdef");
+        if (i % 2 == 0)
+            order.push_back(i);
+    }
+    for (std::uint32_t i = 1; i < 40; i += 2)
+        order.push_back(i);
+    texts.emplace_back("/q");
+    order.push_back(40);
+    EXPECT_EQ(fastOrder(texts), order);
+    EXPECT_EQ(plainOrder(texts), order);
 }
 
 TEST(OrderWithoutCase, AgreesWithThePlainComparisonOnManyPaths)
@@ -64,5 +81,16 @@ TEST(OrderWithoutCase, AgreesWithThePlainComparisonOnManyPaths)
         if (rng() % 10 == 0)
             texts.push_back(upperAscii(t));
     }
-    EXPECT_EQ(fastOrder(texts), plainOrder(texts));
+    const std::vector<std::uint32_t> order = plainOrder(texts);
+    EXPECT_EQ(fastOrder(texts), order);
+
+    // Ranks: equal texts share one, each new text in the order takes the next.
+    std::vector<std::uint32_t> ranks(texts.size());
+    std::uint32_t rank = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && !equalWithoutCase(texts[order[k - 1]], texts[order[k]]))
+            ++rank;
+        ranks[order[k]] = rank;
+    }
+    EXPECT_EQ(RanksWithoutCase(std::vector<std::string_view>(texts.begin(), texts.end())), ranks);
 }

@@ -234,7 +234,7 @@ TEST(GridSort, RowsEndInTheOrderTheProcedureGives)
 {
     std::mt19937 rng(2024);
     for (const Kind& kind : kinds())
-        for (int rows : {2, 3, 5, 6, 7, 12, 40, 300})
+        for (int rows : {2, 3, 5, 6, 7, 12, 40, 300, 40000}) // the last one sorted on several threads
             for (bool descending : {false, true})
                 for (int round = 0; round < 4; ++round) {
                     GridModel grid = randomGrid(rng, kind.keys, rows);
