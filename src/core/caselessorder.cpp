@@ -1,8 +1,10 @@
 #include "caselessorder.h"
 
+#include "parallelparts.h"
 #include "platform/asciicase.h"
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -14,6 +16,8 @@ struct Entry {
 };
 
 constexpr std::size_t kStep = 16;
+// Below this many texts a part is not worth a thread of its own.
+constexpr std::size_t kTextsPerThread = std::size_t{1} << 15;
 
 // Eight bytes of the folded text from `from` as one number, zeros past its
 // end, so that a text sorts before its longer continuations (paths hold no
@@ -50,16 +54,24 @@ std::size_t commonBeginning(const std::vector<std::string_view>& texts)
     return common;
 }
 
-// Sorts index[lo, hi), whose entries hold their bytes from offset on, then
-// each run of entries with the same sixteen bytes by the next sixteen, until
-// the texts end: there they are equal, and keep the order given.
+bool sameBytes(const Entry& a, const Entry& b)
+{
+    return a.head == b.head && a.next == b.next;
+}
+
+bool lessBytes(const Entry& a, const Entry& b)
+{
+    return a.head != b.head ? a.head < b.head : a.next < b.next;
+}
+
 void sortFrom(std::vector<Entry>& index, std::size_t lo, std::size_t hi, std::size_t offset,
+              const std::vector<std::string_view>& texts);
+
+// Orders each run of index[lo, hi) that holds the same sixteen bytes.
+void sortRuns(std::vector<Entry>& index, std::size_t lo, std::size_t hi, std::size_t offset,
               const std::vector<std::string_view>& texts)
 {
     const auto begin = index.begin();
-    auto sameBytes = [](const Entry& a, const Entry& b) { return a.head == b.head && a.next == b.next; };
-    std::sort(begin + static_cast<std::ptrdiff_t>(lo), begin + static_cast<std::ptrdiff_t>(hi),
-              [](const Entry& a, const Entry& b) { return a.head != b.head ? a.head < b.head : a.next < b.next; });
     for (std::size_t i = lo; i < hi;) {
         std::size_t j = i + 1;
         while (j < hi && sameBytes(index[j], index[i]))
@@ -84,16 +96,61 @@ void sortFrom(std::vector<Entry>& index, std::size_t lo, std::size_t hi, std::si
     }
 }
 
+// Sorts index[lo, hi), whose entries hold their bytes from offset on, then
+// each run of entries with the same sixteen bytes by the next sixteen, until
+// the texts end: there they are equal, and keep the order given.
+void sortFrom(std::vector<Entry>& index, std::size_t lo, std::size_t hi, std::size_t offset,
+              const std::vector<std::string_view>& texts)
+{
+    const auto begin = index.begin();
+    std::sort(begin + static_cast<std::ptrdiff_t>(lo), begin + static_cast<std::ptrdiff_t>(hi), lessBytes);
+    sortRuns(index, lo, hi, offset, texts);
+}
+
+// The first pass over all texts, on every processor: the halves sorted on
+// two threads and merged, then the runs shared out at run boundaries (runs
+// never meet again, so each part is ordered on its own).
+void sortAll(std::vector<Entry>& index, std::size_t offset, const std::vector<std::string_view>& texts)
+{
+    const auto begin = index.begin();
+    const std::size_t n = index.size();
+    if (n < 2 * kTextsPerThread) {
+        sortFrom(index, 0, n, offset, texts);
+        return;
+    }
+    const auto mid = begin + static_cast<std::ptrdiff_t>(n / 2);
+    auto firstHalf = std::async(std::launch::async, [&] { std::sort(begin, mid, lessBytes); });
+    std::sort(mid, index.end(), lessBytes);
+    firstHalf.get();
+    std::inplace_merge(begin, mid, index.end(), lessBytes);
+
+    const std::size_t parts = std::min(ProcessorCount(), n / kTextsPerThread);
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t k = 1; k < parts; ++k) {
+        std::size_t at = std::max(n * k / parts, bounds.back());
+        while (at > 0 && at < n && sameBytes(index[at - 1], index[at]))
+            ++at;
+        bounds.push_back(at);
+    }
+    bounds.push_back(n);
+    ForParts(parts, 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k)
+            sortRuns(index, bounds[k], bounds[k + 1], offset, texts);
+    });
+}
+
 // The texts in order, each run of equal ones flagged at its first.
 std::vector<Entry> sortedIndex(const std::vector<std::string_view>& texts)
 {
     const std::size_t common = commonBeginning(texts);
     std::vector<Entry> index(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        index[i].pos = static_cast<std::uint32_t>(i);
-        takeBytes(index[i], texts[i], common);
-    }
-    sortFrom(index, 0, index.size(), common, texts);
+    ForParts(texts.size(), kTextsPerThread, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            index[i].pos = static_cast<std::uint32_t>(i);
+            takeBytes(index[i], texts[i], common);
+        }
+    });
+    sortAll(index, common, texts);
     return index;
 }
 

@@ -2,7 +2,7 @@
 
 #include "caselessorder.h"
 #include "gridmodel.h"
-#include "platform/asciicase.h"
+#include "parallelparts.h"
 #include "platform/regional.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <future>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,22 +35,14 @@ struct RankEntry {
 // Below this many rows a part is not worth a thread of its own.
 constexpr int kRowsPerThread = 1 << 14;
 
-// The processors a sort may use.
 int sortThreads()
 {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return static_cast<int>(ProcessorCount());
 }
 
-// f(begin, end) over [0, count) in parts, one thread for each.
 template <typename F> void forParts(std::size_t count, const F& f)
 {
-    const auto parts = std::clamp<std::size_t>(count / kRowsPerThread, 1, static_cast<std::size_t>(sortThreads()));
-    std::vector<std::future<void>> others;
-    for (std::size_t k = 1; k < parts; ++k)
-        others.push_back(std::async(std::launch::async, f, count * k / parts, count * (k + 1) / parts));
-    f(std::size_t{0}, count / parts);
-    for (auto& other : others)
-        other.get();
+    ForParts(count, kRowsPerThread, f);
 }
 
 // The pass the text sort uses for at most five rows: adjacent pairs swapped

@@ -72,7 +72,7 @@ TEST(OrderWithoutCase, AgreesWithThePlainComparisonOnManyPaths)
     std::mt19937 rng(3);
     const char pool[] = "aAbBzZ_./\x7f\xe9";
     std::vector<std::string> texts;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 80000; ++i) { // enough for the sort to share the work out
         std::string t = "/home/ann/Photos/";
         const int len = static_cast<int>(rng() % 30);
         for (int k = 0; k < len; ++k)
