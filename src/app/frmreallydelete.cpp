@@ -2,6 +2,7 @@
 
 #include "app/frmdeletefolder.h"
 #include "core/caselessorder.h"
+#include "core/parallelparts.h"
 #include "core/texthelpers.h"
 #include "widgets/messages.h"
 #include "widgets/qttext.h"
@@ -36,25 +37,30 @@ QPushButton* makeButton(QWidget* parent, const char* objectName, const char* cap
 // How many changed files the closing box names; the count covers them all.
 constexpr std::size_t kChangedNamed = 50;
 
+// Below this many files a part of the copy is not worth a thread of its own.
+constexpr std::size_t kFilesPerThread = std::size_t{1} << 15;
+
 } // namespace
 
-// lb1's rows: the dialog's files, drawn on demand, so that a million marked
-// files show at once. The list measures one row for all (uniform sizes), so
+// lb1's rows: the dialog's files in list order, drawn on demand, so that a
+// million marked files show at once. The list measures one row for all (uniform sizes), so
 // every row claims the width of the longest path: the list then scrolls
 // sideways to the end of every name.
 class TfrmReallyDelete::ListModel : public QAbstractListModel {
 public:
-    ListModel(const std::vector<ListedFile>& files, QObject* parent) : QAbstractListModel(parent), files_(files) {}
+    ListModel(const std::vector<ListedFile>& files, const std::vector<std::uint32_t>& order, QObject* parent)
+        : QAbstractListModel(parent), files_(files), order_(order)
+    {}
     int rowCount(const QModelIndex& parent) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(files_.size());
+        return parent.isValid() ? 0 : static_cast<int>(order_.size());
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= files_.size())
+        if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= order_.size())
             return {};
         if (role == Qt::DisplayRole)
-            return toQt(OneLineText(files_[static_cast<std::size_t>(index.row())].path));
+            return toQt(OneLineText(files_[order_[static_cast<std::size_t>(index.row())]].path));
         if (role == Qt::SizeHintRole)
             return rowSize_;
         return {};
@@ -75,6 +81,7 @@ public:
 
 private:
     const std::vector<ListedFile>& files_;
+    const std::vector<std::uint32_t>& order_;
     QSize rowSize_;
 };
 
@@ -84,7 +91,7 @@ TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
 
     lblDelete = new QLabel(QStringLiteral("The following files will be deleted:"), this);
     lblDelete->setObjectName(QStringLiteral("lblDelete"));
-    model_ = new ListModel(files_, this);
+    model_ = new ListModel(files_, order_, this);
     lb1 = new QListView(this);
     lb1->setObjectName(QStringLiteral("lb1"));
     lb1->setUniformItemSizes(true);
@@ -147,28 +154,33 @@ TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
 
 void TfrmReallyDelete::addFiles(const std::vector<ListedFile>& files)
 {
-    // One sort of the old and the new files together, each moved or copied
-    // once into its place.
-    std::vector<std::string_view> paths;
-    paths.reserve(files_.size() + files.size());
-    for (const ListedFile& f : files_)
-        paths.push_back(f.path);
-    for (const ListedFile& f : files)
-        paths.push_back(f.path);
-    const std::vector<std::uint32_t> order = OrderWithoutCase(paths);
+    // The files stay in the order they came, copied once in parts on every
+    // processor; the list is an order over them, from one sort of the old
+    // and the new together (equal paths keep the order they came in).
     model_->reset(
         [&] {
-            std::vector<ListedFile> sorted;
-            sorted.reserve(order.size());
-            for (const std::uint32_t i : order) {
-                if (i < files_.size())
-                    sorted.push_back(std::move(files_[i]));
-                else
-                    sorted.push_back(files[i - files_.size()]);
-            }
-            files_ = std::move(sorted);
+            const std::size_t before = files_.size();
+            files_.resize(before + files.size());
+            ForParts(files.size(), kFilesPerThread, [&](std::size_t first, std::size_t last) {
+                std::copy(files.begin() + static_cast<std::ptrdiff_t>(first),
+                          files.begin() + static_cast<std::ptrdiff_t>(last),
+                          files_.begin() + static_cast<std::ptrdiff_t>(before + first));
+            });
+            std::vector<std::string_view> paths(files_.size());
+            std::transform(files_.begin(), files_.end(), paths.begin(),
+                           [](const ListedFile& f) { return std::string_view(f.path); });
+            order_ = OrderWithoutCase(paths);
         },
         lb1->fontMetrics());
+}
+
+std::vector<ListedFile> TfrmReallyDelete::files() const
+{
+    std::vector<ListedFile> listed;
+    listed.reserve(order_.size());
+    for (const std::uint32_t i : order_)
+        listed.push_back(files_[i]);
+    return listed;
 }
 
 void TfrmReallyDelete::showEvent(QShowEvent* event)
@@ -202,11 +214,11 @@ TfrmReallyDelete::Removed TfrmReallyDelete::removeListed(RemoveMethod how,
     std::map<std::pair<dev_t, ino_t>, std::uint32_t> binnedNames;
     {
         const WaitCursor hourglass;
-        bar->setRange(0, std::max(0, static_cast<int>(files_.size()) - 1));
+        bar->setRange(0, std::max(0, static_cast<int>(order_.size()) - 1));
         bar->show();
-        for (std::size_t i = 0; i < files_.size(); ++i) {
+        for (std::size_t i = 0; i < order_.size(); ++i) {
             bar->setValue(static_cast<int>(i));
-            const ListedFile& file = files_[i];
+            const ListedFile& file = files_[order_[i]];
             std::uint32_t names = 1;
             const RemoveOutcome outcome = removeIfUnchanged(file.path, file.identity, how, &names);
             if (outcome == RemoveOutcome::Removed) {
@@ -271,7 +283,12 @@ void TfrmReallyDelete::btRecycleClick()
 
 void TfrmReallyDelete::finish()
 {
-    model_->reset([&] { files_.clear(); }, lb1->fontMetrics());
+    model_->reset(
+        [&] {
+            files_.clear();
+            order_.clear();
+        },
+        lb1->fontMetrics());
     UpdateHeaders();
     accept();
 }

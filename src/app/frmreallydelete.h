@@ -34,7 +34,7 @@ public:
     // path without regard to case (equal paths in the order given).
     void addFiles(const std::vector<ListedFile>& files);
     // The listed files, in list order.
-    const std::vector<ListedFile>& files() const { return files_; }
+    std::vector<ListedFile> files() const;
 
     static constexpr const char* kChangedText = " files were not deleted because they changed since they were listed:";
 
@@ -63,7 +63,8 @@ private:
 
     class ListModel;
 
-    std::vector<ListedFile> files_;
+    std::vector<ListedFile> files_;    // in the order they were added
+    std::vector<std::uint32_t> order_; // the files_ index of each row of the list
     ListModel* model_ = nullptr;
     QLabel* lblDelete = nullptr;
     QListView* lb1 = nullptr;
