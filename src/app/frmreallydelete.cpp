@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -39,6 +41,8 @@ constexpr std::size_t kChangedNamed = 50;
 
 // Below this many files a part of the copy is not worth a thread of its own.
 constexpr std::size_t kFilesPerThread = std::size_t{1} << 15;
+// The rows found before the whole list is sorted: more than the list shows.
+constexpr std::size_t kFirstRows = 256;
 
 } // namespace
 
@@ -48,40 +52,37 @@ constexpr std::size_t kFilesPerThread = std::size_t{1} << 15;
 // sideways to the end of every name.
 class TfrmReallyDelete::ListModel : public QAbstractListModel {
 public:
-    ListModel(const std::vector<ListedFile>& files, const std::vector<std::uint32_t>& order, QObject* parent)
-        : QAbstractListModel(parent), files_(files), order_(order)
+    ListModel(TfrmReallyDelete* dialog, const ListedChunks& files)
+        : QAbstractListModel(dialog), dialog_(dialog), files_(files)
     {}
     int rowCount(const QModelIndex& parent) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(order_.size());
+        return parent.isValid() ? 0 : static_cast<int>(files_.size());
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= order_.size())
+        if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= files_.size())
             return {};
         if (role == Qt::DisplayRole)
-            return toQt(OneLineText(files_[order_[static_cast<std::size_t>(index.row())]].path));
+            return toQt(OneLineText(files_[dialog_->fileOfRow(static_cast<std::size_t>(index.row()))].path));
         if (role == Qt::SizeHintRole)
             return rowSize_;
         return {};
     }
-    // Applies the change to the files and measures the longest name in the
-    // list's font.
-    void reset(const std::function<void()>& change, const QFontMetrics& metrics)
+    // Applies the change to the files; it returns the longest path (the
+    // first of them), which is measured in the list's font.
+    void reset(const std::function<const std::string*()>& change, const QFontMetrics& metrics)
     {
         beginResetModel();
-        change();
-        const auto longest =
-            std::max_element(files_.begin(), files_.end(),
-                             [](const ListedFile& a, const ListedFile& b) { return a.path.size() < b.path.size(); });
-        const int width = longest == files_.end() ? 0 : metrics.horizontalAdvance(toQt(OneLineText(longest->path)));
+        const std::string* longestPath = change();
+        const int width = longestPath ? metrics.horizontalAdvance(toQt(OneLineText(*longestPath))) : 0;
         rowSize_ = QSize(width + 2 * metrics.averageCharWidth(), metrics.height() + 2);
         endResetModel();
     }
 
 private:
-    const std::vector<ListedFile>& files_;
-    const std::vector<std::uint32_t>& order_;
+    TfrmReallyDelete* dialog_;
+    const ListedChunks& files_;
     QSize rowSize_;
 };
 
@@ -91,7 +92,7 @@ TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
 
     lblDelete = new QLabel(QStringLiteral("The following files will be deleted:"), this);
     lblDelete->setObjectName(QStringLiteral("lblDelete"));
-    model_ = new ListModel(files_, order_, this);
+    model_ = new ListModel(this, files_);
     lb1 = new QListView(this);
     lb1->setObjectName(QStringLiteral("lb1"));
     lb1->setUniformItemSizes(true);
@@ -152,30 +153,87 @@ TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
     connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TfrmReallyDelete::ListedChunks::append(const std::vector<ListedFile>& files)
+{
+    auto from = files.begin();
+    // The last chunk is filled up first, then new ones are copied on every processor.
+    if (!chunks_.empty() && chunks_.back().size() < kChunk) {
+        const std::size_t take = std::min(kChunk - chunks_.back().size(), files.size());
+        chunks_.back().insert(chunks_.back().end(), from, from + static_cast<std::ptrdiff_t>(take));
+        from += static_cast<std::ptrdiff_t>(take);
+    }
+    const auto rest = static_cast<std::size_t>(files.end() - from);
+    const std::size_t first = chunks_.size();
+    chunks_.resize(first + (rest + kChunk - 1) / kChunk);
+    ForParts(chunks_.size() - first, 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const auto at = from + static_cast<std::ptrdiff_t>(k * kChunk);
+            chunks_[first + k].assign(at, at + static_cast<std::ptrdiff_t>(std::min(kChunk, rest - k * kChunk)));
+        }
+    });
+    size_ += files.size();
+}
+
+TfrmReallyDelete::~TfrmReallyDelete()
+{
+    waitForOrder();
+}
+
 void TfrmReallyDelete::addFiles(const std::vector<ListedFile>& files)
 {
     // The files stay in the order they came, copied once in parts on every
     // processor; the list is an order over them, from one sort of the old
-    // and the new together (equal paths keep the order they came in).
+    // and the new together (equal paths keep the order they came in). The
+    // first rows are found at once; the whole sort goes on on another
+    // thread while the dialog shows.
+    waitForOrder();
     model_->reset(
         [&] {
-            const std::size_t before = files_.size();
-            files_.resize(before + files.size());
-            ForParts(files.size(), kFilesPerThread, [&](std::size_t first, std::size_t last) {
-                std::copy(files.begin() + static_cast<std::ptrdiff_t>(first),
-                          files.begin() + static_cast<std::ptrdiff_t>(last),
-                          files_.begin() + static_cast<std::ptrdiff_t>(before + first));
+            const std::string* longest = nullptr;
+            files_.append(files);
+            auto paths = std::make_shared<std::vector<std::string_view>>(files_.size());
+            std::mutex measuring;
+            std::size_t firstOfLongest = 0; // the part it came from: the first of equals wins
+            ForParts(files_.size(), kFilesPerThread, [&](std::size_t first, std::size_t last) {
+                const std::string* partLongest = nullptr;
+                for (std::size_t i = first; i < last; ++i) {
+                    (*paths)[i] = files_[i].path;
+                    if (!partLongest || files_[i].path.size() > partLongest->size())
+                        partLongest = &files_[i].path;
+                }
+                const std::lock_guard lock(measuring);
+                if (partLongest && (!longest || partLongest->size() > longest->size() ||
+                                    (partLongest->size() == longest->size() && first < firstOfLongest))) {
+                    longest = partLongest;
+                    firstOfLongest = first;
+                }
             });
-            std::vector<std::string_view> paths(files_.size());
-            std::transform(files_.begin(), files_.end(), paths.begin(),
-                           [](const ListedFile& f) { return std::string_view(f.path); });
-            order_ = OrderWithoutCase(paths);
+            firstRows_ = FirstWithoutCase(*paths, kFirstRows);
+            sorting_ = std::async(std::launch::async, [paths] { return OrderWithoutCase(*paths); });
+            return longest;
         },
         lb1->fontMetrics());
 }
 
-std::vector<ListedFile> TfrmReallyDelete::files() const
+std::uint32_t TfrmReallyDelete::fileOfRow(std::size_t row)
 {
+    if (sorting_.valid() && row < firstRows_.size())
+        return firstRows_[row];
+    waitForOrder();
+    return order_[row];
+}
+
+void TfrmReallyDelete::waitForOrder()
+{
+    if (sorting_.valid()) {
+        order_ = sorting_.get();
+        firstRows_.clear();
+    }
+}
+
+std::vector<ListedFile> TfrmReallyDelete::files()
+{
+    waitForOrder();
     std::vector<ListedFile> listed;
     listed.reserve(order_.size());
     for (const std::uint32_t i : order_)
@@ -209,6 +267,7 @@ void TfrmReallyDelete::UpdateHeaders()
 TfrmReallyDelete::Removed TfrmReallyDelete::removeListed(RemoveMethod how,
                                                          const std::function<bool(const std::string&)>& goOnAfter)
 {
+    waitForOrder();
     Removed removed;
     std::vector<const std::string*> changed;
     std::map<std::pair<dev_t, ino_t>, std::uint32_t> binnedNames;
@@ -283,10 +342,12 @@ void TfrmReallyDelete::btRecycleClick()
 
 void TfrmReallyDelete::finish()
 {
+    waitForOrder();
     model_->reset(
         [&] {
             files_.clear();
             order_.clear();
+            return nullptr;
         },
         lb1->fontMetrics());
     UpdateHeaders();

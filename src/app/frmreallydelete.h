@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,15 @@ class TfrmReallyDelete : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmReallyDelete(QWidget* parent = nullptr);
+    ~TfrmReallyDelete() override;
+    TfrmReallyDelete(const TfrmReallyDelete&) = delete;
+    TfrmReallyDelete& operator=(const TfrmReallyDelete&) = delete;
 
     // Adds listed files to lb1, which keeps them sorted alphabetically by
     // path without regard to case (equal paths in the order given).
     void addFiles(const std::vector<ListedFile>& files);
     // The listed files, in list order.
-    std::vector<ListedFile> files() const;
+    std::vector<ListedFile> files();
 
     static constexpr const char* kChangedText = " files were not deleted because they changed since they were listed:";
 
@@ -60,11 +64,41 @@ private:
     Removed removeListed(RemoveMethod how, const std::function<bool(const std::string&)>& goOnAfter);
     // Empties the list and closes with OK.
     void finish();
+    // The files_ index of list row `row`: at once for the first rows, after
+    // the sort for the others.
+    std::uint32_t fileOfRow(std::size_t row);
+    // Waits for the sort of the whole list.
+    void waitForOrder();
 
     class ListModel;
 
-    std::vector<ListedFile> files_;    // in the order they were added
-    std::vector<std::uint32_t> order_; // the files_ index of each row of the list
+    // The files in the order they came, in chunks of a fixed size, so that
+    // several threads can copy a million of them in at once.
+    class ListedChunks {
+    public:
+        const ListedFile& operator[](std::size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        void clear()
+        {
+            chunks_.clear();
+            size_ = 0;
+        }
+        // Appends copies of the files, on every processor.
+        void append(const std::vector<ListedFile>& files);
+
+    private:
+        static constexpr std::size_t kChunk = std::size_t{1} << 15;
+        std::vector<std::vector<ListedFile>> chunks_;
+        std::size_t size_ = 0;
+    };
+
+    ListedChunks files_;               // in the order they were added
+    std::vector<std::uint32_t> order_; // the files_ index of each row of the list, once sorted
+    // While the whole list is sorted on other threads, its first rows, found
+    // at once, so that the dialog shows without waiting for the sort.
+    std::vector<std::uint32_t> firstRows_;
+    std::future<std::vector<std::uint32_t>> sorting_;
     ListModel* model_ = nullptr;
     QLabel* lblDelete = nullptr;
     QListView* lb1 = nullptr;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <future>
+#include <mutex>
 
 namespace {
 
@@ -162,6 +163,47 @@ std::vector<std::uint32_t> OrderWithoutCase(const std::vector<std::string_view>&
     std::vector<std::uint32_t> order(texts.size());
     std::transform(index.begin(), index.end(), order.begin(), [](const Entry& e) { return e.pos; });
     return order;
+}
+
+std::vector<std::uint32_t> FirstWithoutCase(const std::vector<std::string_view>& texts, std::size_t count)
+{
+    const std::size_t common = commonBeginning(texts);
+    // Texts compared after what they all share; equal ones by position.
+    auto before = [&texts, common](std::uint32_t a, std::uint32_t b) {
+        const std::string_view x = texts[a].substr(common);
+        const std::string_view y = texts[b].substr(common);
+        const std::size_t n = std::min(x.size(), y.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto cx = static_cast<unsigned char>(upperAscii(x[i]));
+            const auto cy = static_cast<unsigned char>(upperAscii(y[i]));
+            if (cx != cy)
+                return cx < cy;
+        }
+        return x.size() != y.size() ? x.size() < y.size() : a < b;
+    };
+    // The first ones of each part, on a thread of its own, the last of them
+    // on top of a heap; then the first ones of them all.
+    std::vector<std::uint32_t> candidates;
+    std::mutex taking;
+    ForParts(texts.size(), kTextsPerThread, [&](std::size_t from, std::size_t to) {
+        std::vector<std::uint32_t> first;
+        for (std::size_t i = from; i < to && count > 0; ++i) {
+            const auto pos = static_cast<std::uint32_t>(i);
+            if (first.size() < count) {
+                first.push_back(pos);
+                std::push_heap(first.begin(), first.end(), before);
+            } else if (before(pos, first.front())) {
+                std::pop_heap(first.begin(), first.end(), before);
+                first.back() = pos;
+                std::push_heap(first.begin(), first.end(), before);
+            }
+        }
+        const std::lock_guard lock(taking);
+        candidates.insert(candidates.end(), first.begin(), first.end());
+    });
+    std::sort(candidates.begin(), candidates.end(), before);
+    candidates.resize(std::min(candidates.size(), count));
+    return candidates;
 }
 
 std::vector<std::uint32_t> RanksWithoutCase(const std::vector<std::string_view>& texts)

@@ -1,6 +1,7 @@
 #include "app/frmreallydelete.h"
 
 #include "core/settingsfile.h"
+#include "platform/asciicase.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/listedremoval.h"
@@ -15,12 +16,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <random>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -118,6 +121,44 @@ protected:
     TempDir files_;
     std::string oldConfig_;
 };
+
+// More files than the dialog finds at once before the whole sort ends, and
+// than it copies on one thread: the list reads the same from its first row
+// to its last, and after more files are added.
+TEST_F(ReallyDeleteTest, ALongListShowsOneOrderFromItsFirstRowsToTheRest)
+{
+    std::mt19937 rng(11);
+    auto somePaths = [&rng](int count) {
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i) {
+            std::string p = "/t/" + std::to_string(rng() % 7000);
+            out.push_back(rng() % 2 ? upperAscii(p) + "x" : p + "X");
+        }
+        return out;
+    };
+    std::vector<std::string> paths = somePaths(40000);
+    const auto dialog = shown(paths, 0);
+    auto expected = [&paths](std::size_t count) {
+        std::vector<std::string> order(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(count));
+        std::stable_sort(order.begin(), order.end(), lessWithoutCase);
+        return order;
+    };
+    auto rows = [&dialog] {
+        const QAbstractItemModel* lb1 = dialog->findChild<QListView*>("lb1")->model();
+        std::vector<std::string> out;
+        for (int r = 0; r < lb1->rowCount(); ++r)
+            out.push_back(lb1->index(r, 0).data().toString().toStdString());
+        return out;
+    };
+    EXPECT_EQ(rows(), expected(paths.size()));
+    EXPECT_EQ(pathsOf(dialog->files()), expected(paths.size()));
+
+    std::vector<std::string> more = somePaths(30000);
+    more.insert(more.end(), {"/t/000", "/T/5X", "/t/5x"});
+    dialog->addFiles(listed(more));
+    paths.insert(paths.end(), more.begin(), more.end());
+    EXPECT_EQ(rows(), expected(paths.size()));
+}
 
 TEST_F(ReallyDeleteTest, HeadersCountTheFilesAndShowTheSavingsInTheListSortedOrder)
 {

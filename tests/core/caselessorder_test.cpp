@@ -63,6 +63,8 @@ TEST(OrderWithoutCase, SmallListsInTheirCaseFreeOrder)
     order.push_back(40);
     EXPECT_EQ(fastOrder(texts), order);
     EXPECT_EQ(plainOrder(texts), order);
+    EXPECT_EQ(FirstWithoutCase(std::vector<std::string_view>(texts.begin(), texts.end()), 25),
+              std::vector<std::uint32_t>(order.begin(), order.begin() + 25));
 }
 
 TEST(OrderWithoutCase, AgreesWithThePlainComparisonOnManyPaths)
@@ -83,6 +85,12 @@ TEST(OrderWithoutCase, AgreesWithThePlainComparisonOnManyPaths)
     }
     const std::vector<std::uint32_t> order = plainOrder(texts);
     EXPECT_EQ(fastOrder(texts), order);
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{300}, texts.size() + 5}) {
+        const auto first = FirstWithoutCase(views, count);
+        ASSERT_EQ(first.size(), std::min(count, texts.size()));
+        EXPECT_TRUE(std::equal(first.begin(), first.end(), order.begin())) << count;
+    }
 
     // Ranks: equal texts share one, each new text in the order takes the next.
     std::vector<std::uint32_t> ranks(texts.size());
