@@ -11,75 +11,72 @@
 
 namespace {
 
-// Where every 64th line end of a chunk lies, so that checkpoints can be
-// placed once the lines before the chunk are known.
-constexpr std::int64_t kMarkEvery = 64;
+// The line ends of a chunk are counted per segment, so that checkpoints can
+// be placed once the lines before the chunk are known.
+constexpr std::size_t kSegment = 1024;
 
 // What one thread learns of a chunk without knowing the lines before it:
 // the lines after its first "\n", when none of them (nor the open line at
-// its end) would be broken.
+// its end) could be broken.
 struct ChunkSummary {
     FilePager::DirectRead read;
     std::size_t head = 0;           // up to and including the first "\n"
-    bool longLine = false;          // a line after the head would be broken: scan it all
+    bool longLine = false;          // a line after the head may be broken: scan it all
     std::int64_t lineEnds = 0;      // "\n"s after the head
     std::size_t lastLineStart = 0;  // just after the last "\n"
-    std::vector<std::size_t> marks; // just after "\n" number kMarkEvery * (i + 1) after the head
+    std::vector<std::int64_t> ends; // "\n"s after the head up to the end of each segment
 };
+
+std::size_t countLineEnds(const char* p, std::size_t n)
+{
+    std::size_t count = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Byte counters that cannot overflow within one segment (64 blocks).
+    const __m128i nl = _mm_set1_epi8('\n');
+    __m128i counts = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16)
+        counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), nl));
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    count = static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+            static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#endif
+    for (; i < n; ++i)
+        count += p[i] == '\n' ? 1 : 0;
+    return count;
+}
 
 void summarize(const char* p, std::size_t n, std::size_t maxLine, ChunkSummary& out)
 {
     const auto* first = static_cast<const char*>(std::memchr(p, '\n', n));
     out.head = first ? static_cast<std::size_t>(first - p) + 1 : n;
     out.lineEnds = 0;
-    out.longLine = false;
-    out.marks.clear();
-    std::size_t lineStart = out.head;
-    auto lineEnd = [&](std::size_t at) {
-        if (at - lineStart > maxLine)
-            out.longLine = true;
-        lineStart = at + 1;
-        if (++out.lineEnds % kMarkEvery == 0)
-            out.marks.push_back(lineStart);
-    };
-    std::size_t i = out.head;
-#if defined(__SSE2__)
-    const __m128i nl = _mm_set1_epi8('\n');
-    for (; i + 64 <= n && !out.longLine; i += 64) {
-        auto bits = [&](int k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + std::size_t{16} * k));
-            return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nl))));
-        };
-        const std::uint64_t mask = bits(0) | (bits(1) << 16) | (bits(2) << 32) | (bits(3) << 48);
-        if (mask == 0)
-            continue;
-        const auto count = static_cast<std::int64_t>(__builtin_popcountll(mask));
-        if (i + static_cast<std::size_t>(__builtin_ctzll(mask)) - lineStart <= maxLine &&
-            out.lineEnds % kMarkEvery + count < kMarkEvery) {
-            // Lines inside a block are shorter than 64 bytes, so no longer than maxLine.
-            out.lineEnds += count;
-            lineStart = i + 64 - static_cast<std::size_t>(__builtin_clzll(mask));
-        } else {
-            for (std::uint64_t m = mask; m != 0; m &= m - 1)
-                lineEnd(i + static_cast<std::size_t>(__builtin_ctzll(m)));
-        }
+    out.ends.clear();
+    // A line longer than maxLine leaves this many segments in a row without
+    // a line end; fewer are left by lines that are certainly not broken.
+    const std::size_t emptyRunLimit = maxLine / kSegment - 1;
+    out.longLine = maxLine < 2 * kSegment;
+    std::size_t emptyRun = 0;
+    for (std::size_t at = out.head; at < n && !out.longLine; at += kSegment) {
+        const std::size_t found = countLineEnds(p + at, std::min(kSegment, n - at));
+        out.lineEnds += static_cast<std::int64_t>(found);
+        out.ends.push_back(out.lineEnds);
+        emptyRun = found == 0 ? emptyRun + 1 : 0;
+        out.longLine = emptyRun >= emptyRunLimit;
     }
-#endif
-    for (; i < n && !out.longLine; ++i)
-        if (p[i] == '\n')
-            lineEnd(i);
-    if (n - lineStart > maxLine)
+    const auto* last = out.lineEnds > 0 ? static_cast<const char*>(memrchr(p + out.head, '\n', n - out.head)) : nullptr;
+    out.lastLineStart = last ? static_cast<std::size_t>(last - p) + 1 : out.head;
+    if (n - out.lastLineStart > maxLine)
         out.longLine = true;
-    out.lastLineStart = lineStart;
 }
 
-// Just after line end number k (from 1) after the head: from the mark
-// before it, on by memchr.
+// Just after line end number k (from 1) after the head: from the start of
+// its segment, on by memchr.
 std::size_t afterLineEnd(const char* p, const ChunkSummary& s, std::int64_t k)
 {
-    const std::int64_t mark = k / kMarkEvery;
-    std::size_t at = mark > 0 ? s.marks[static_cast<std::size_t>(mark - 1)] : s.head;
-    for (std::int64_t left = k - mark * kMarkEvery; left > 0; --left)
+    const auto segment = static_cast<std::size_t>(std::lower_bound(s.ends.begin(), s.ends.end(), k) - s.ends.begin());
+    std::size_t at = s.head + segment * kSegment;
+    for (std::int64_t left = k - (segment > 0 ? s.ends[segment - 1] : 0); left > 0; --left)
         at =
             static_cast<std::size_t>(static_cast<const char*>(std::memchr(p + at, '\n', s.lastLineStart - at)) - p) + 1;
     return at;
@@ -198,45 +195,54 @@ void LineIndex::scan(const char* p, std::size_t n, FileSize base)
     scanScalar(p + i, n - i, base + static_cast<FileSize>(i));
 }
 
-// The next chunk is read and summarized on a second thread while this one
-// reads and scans the chunk before it; the summary then places its lines
-// and checkpoints at once. Returns the bytes scanned; 0 at the end of the file.
-std::size_t LineIndex::scanPair()
+// One chunk, or two with the second read and summarized on another thread
+// meanwhile. The summary of a chunk places its lines and checkpoints at
+// once; its first line, which goes on from the lines before, and chunks
+// whose lines may be broken are scanned byte by byte. Returns the bytes
+// scanned; 0 at the end of the file.
+std::size_t LineIndex::scanChunks(bool pair)
 {
     const std::size_t chunk = buffer_.size();
-    aheadBuffer_.resize(chunk);
+    ChunkSummary here;
     ChunkSummary ahead;
-    const FilePager& pager = pager_;
-    auto worker = std::async(std::launch::async, [&] {
-        ahead.read = pager.readDirectShared(scannedTo_ + static_cast<FileSize>(chunk), aheadBuffer_.data(), chunk);
-        summarize(aheadBuffer_.data(), ahead.read.bytes, options_.maxLineBytes, ahead);
-    });
-    const FilePager::DirectRead here = pager.readDirectShared(scannedTo_, buffer_.data(), chunk);
-    const FileSize base = scannedTo_ + static_cast<FileSize>(here.bytes);
-    scan(buffer_.data(), here.bytes, scannedTo_);
-    worker.wait();
-    scannedTo_ = base;
-    if (here.bytes < chunk) {
-        // The file ends here (or ended early): what was read ahead is not there.
-        pager_.noteEnd(here);
-        return here.bytes;
+    std::future<void> worker;
+    if (pair) {
+        aheadBuffer_.resize(chunk);
+        const FilePager& pager = pager_;
+        const FileSize at = scannedTo_ + static_cast<FileSize>(chunk);
+        worker = std::async(std::launch::async, [&, at] {
+            ahead.read = pager.readDirectShared(at, aheadBuffer_.data(), chunk);
+            summarize(aheadBuffer_.data(), ahead.read.bytes, options_.maxLineBytes, ahead);
+        });
     }
-    const char* p = aheadBuffer_.data();
-    scan(p, ahead.head, base);
-    if (ahead.longLine) {
-        scan(p + ahead.head, ahead.read.bytes - ahead.head, base + static_cast<FileSize>(ahead.head));
-    } else if (ahead.lineEnds > 0) {
-        const auto stride = static_cast<std::int64_t>(options_.stride);
-        for (std::int64_t k = stride - linesBefore_ % stride; k <= ahead.lineEnds; k += stride) {
-            const FileSize at = base + static_cast<FileSize>(afterLineEnd(p, ahead, k));
-            checkpoints_.push_back({at, breaks_, at});
+    here.read = pager_.readDirectShared(scannedTo_, buffer_.data(), chunk);
+    summarize(buffer_.data(), here.read.bytes, options_.maxLineBytes, here);
+    if (worker.valid())
+        worker.get();
+
+    auto apply = [this](const char* p, const ChunkSummary& s) {
+        const FileSize base = scannedTo_;
+        scan(p, s.head, base);
+        if (s.longLine) {
+            scan(p + s.head, s.read.bytes - s.head, base + static_cast<FileSize>(s.head));
+        } else if (s.lineEnds > 0) {
+            const auto stride = static_cast<std::int64_t>(options_.stride);
+            for (std::int64_t k = stride - linesBefore_ % stride; k <= s.lineEnds; k += stride) {
+                const FileSize at = base + static_cast<FileSize>(afterLineEnd(p, s, k));
+                checkpoints_.push_back({at, breaks_, at});
+            }
+            linesBefore_ += s.lineEnds;
+            openLineStart_ = fileLineStart_ = base + static_cast<FileSize>(s.lastLineStart);
         }
-        linesBefore_ += ahead.lineEnds;
-        openLineStart_ = fileLineStart_ = base + static_cast<FileSize>(ahead.lastLineStart);
-    }
-    scannedTo_ += static_cast<FileSize>(ahead.read.bytes);
-    pager_.noteEnd(ahead.read);
-    return here.bytes + ahead.read.bytes;
+        scannedTo_ += static_cast<FileSize>(s.read.bytes);
+        pager_.noteEnd(s.read);
+    };
+    apply(buffer_.data(), here);
+    // When the file ended within the first chunk, what was read ahead is not there.
+    if (!pair || here.read.bytes < chunk)
+        return here.read.bytes;
+    apply(aheadBuffer_.data(), ahead);
+    return here.read.bytes + ahead.read.bytes;
 }
 
 bool LineIndex::advance(std::size_t maxBytes)
@@ -247,11 +253,12 @@ bool LineIndex::advance(std::size_t maxBytes)
         buffer_.resize(options_.chunkBytes);
     std::size_t done = 0;
     do {
-        // Two threads for whole pairs of chunks; breaking lines shorter than
-        // a 64-byte block is left to the exact scan alone.
-        const bool pair = options_.maxLineBytes >= 64 && maxBytes - std::min(done, maxBytes) >= 2 * buffer_.size() &&
+        // Two threads for whole pairs of chunks, unless lines are broken so
+        // short that summaries cannot tell them (then the scan is exact alone).
+        const bool pair = options_.maxLineBytes >= 2 * kSegment &&
+                          maxBytes - std::min(done, maxBytes) >= 2 * buffer_.size() &&
                           pager_.size() - scannedTo_ >= static_cast<FileSize>(2 * buffer_.size());
-        const std::size_t got = pair ? scanPair() : pager_.readDirect(scannedTo_, buffer_.data(), buffer_.size());
+        const std::size_t got = scanChunks(pair);
         if (got == 0) {
             if (scannedTo_ > pager_.size()) {
                 fileResized(); // it shrank under us: go back to what is still valid
@@ -259,10 +266,6 @@ bool LineIndex::advance(std::size_t maxBytes)
             }
             complete_ = true;
             break;
-        }
-        if (!pair) {
-            scan(buffer_.data(), got, scannedTo_);
-            scannedTo_ += static_cast<FileSize>(got);
         }
         done += got;
     } while (done < maxBytes);

@@ -89,8 +89,9 @@ private:
     };
     void scan(const char* p, std::size_t n, FileSize base);
     void scanScalar(const char* p, std::size_t n, FileSize base);
-    // Scans two chunks, the second read and counted on another thread.
-    std::size_t scanPair();
+    // Scans one chunk, or two with the second read and counted on another
+    // thread.
+    std::size_t scanChunks(bool pair);
     void lineEndsAt(FileSize nextStart, bool broken);
     Place placeOfCheckpoint(std::size_t k) const;
     // Moves a place on to the next line.
