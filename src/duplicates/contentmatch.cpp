@@ -1,5 +1,6 @@
 #include "contentmatch.h"
 
+#include "core/texthelpers.h"
 #include "platform/contentfile.h"
 
 #include <xxhash.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -24,6 +26,10 @@ constexpr size_t kReadBlock = 1 << 20;
 // thousand copies of one file do not run out of descriptors.
 constexpr size_t kKeepOpen = 64;
 constexpr auto kPumpInterval = std::chrono::milliseconds(15);
+// Candidates handed out at a time in the edge pass: a folder's files mostly
+// go to one thread, which opens the folder once for them, and both threads
+// still end together.
+constexpr size_t kEdgeChunk = 256;
 
 class Xxh3Digest : public ContentDigest {
 public:
@@ -96,7 +102,7 @@ ContentFile* ContentMatch::Worker::open(Member& m)
 {
     if (!m.file) {
         const ContentCandidate& c = match_.candidates_[m.index];
-        m.file = std::make_unique<ContentFile>(c.path, c.identity);
+        m.file = std::make_unique<ContentFile>(JoinPath(c.folder, c.name), c.identity);
     }
     return m.file->isOpen() ? m.file.get() : nullptr;
 }
@@ -182,9 +188,8 @@ bool ContentMatch::Worker::digestOf(Member& m, ContentHash& out)
         if (match_.aborted_)
             return false;
         const size_t n = static_cast<size_t>(std::min<FileSize>(size_ - at, kReadBlock));
-        if (!file->readAt(at, mine_.data(), n))
+        if (!file->readPassing(at, mine_.data(), n))
             return false;
-        file->dropCached(at, static_cast<FileSize>(n));
         digest->add(mine_.data(), n);
         creditRead(m, n);
         at += static_cast<FileSize>(n);
@@ -234,9 +239,8 @@ ContentMatch::Worker::Compared ContentMatch::Worker::sameBytes(Member& first, Me
         const size_t n = static_cast<size_t>(std::min<FileSize>(size_ - at, kReadBlock));
         if (!firstLoaded && !a->readAt(at, mine_.data(), n))
             return Compared::FirstFailed;
-        if (!b->readAt(at, theirs_.data(), n))
+        if (!b->readPassing(at, theirs_.data(), n))
             return Compared::OtherFailed;
-        b->dropCached(at, static_cast<FileSize>(n));
         creditRead(other, n);
         if (std::memcmp(mine_.data(), theirs_.data(), n) != 0)
             return Compared::Different;
@@ -380,32 +384,15 @@ std::vector<ContentMatch::Group> ContentMatch::sizeGroups() const
     return groups;
 }
 
-bool ContentMatch::run(const std::function<void()>& pump)
+void ContentMatch::onThreads(const std::function<void()>& body, const std::function<void()>& pump)
 {
-    groups_.clear();
-    std::vector<Group> tasks = sizeGroups();
-    FileSize total = 0;
-    for (const Group& g : tasks)
-        total += candidates_[g.front()].identity.size * static_cast<FileSize>(g.size());
-    total_ = total;
-    done_ = 0;
-    // The largest first, so that no thread is left with a big one at the end.
-    std::stable_sort(tasks.begin(), tasks.end(), [this](const Group& a, const Group& b) {
-        return candidates_[a.front()].identity.size * static_cast<FileSize>(a.size()) >
-               candidates_[b.front()].identity.size * static_cast<FileSize>(b.size());
-    });
-
-    std::vector<std::vector<Group>> results(tasks.size());
-    std::atomic<size_t> next{0};
     std::mutex mutex;
     std::condition_variable finished;
     unsigned running = threads_;
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads_; ++t) {
         workers.emplace_back([&] {
-            Worker worker(*this);
-            for (size_t i = next++; i < tasks.size() && !aborted_; i = next++)
-                worker.process(tasks[i], results[i]);
+            body();
             const std::lock_guard lock(mutex);
             --running;
             finished.notify_all();
@@ -422,6 +409,109 @@ bool ContentMatch::run(const std::function<void()>& pump)
     }
     for (std::thread& w : workers)
         w.join();
+}
+
+// The first block of every candidate, and the last of those over two
+// blocks, hashed in one pass in walk order: each file is opened by its name
+// in its folder, and a folder is opened once for the run of its files,
+// which costs far less than looking up every path whole. A file whose edges
+// differ from those of every other file of its size leaves the comparison
+// here; the stages after it compare the others exactly.
+std::vector<ContentMatch::Group> ContentMatch::splitByEdges(const std::vector<Group>& tasks,
+                                                            const std::function<void()>& pump)
+{
+    std::vector<std::uint32_t> order;
+    for (const Group& g : tasks)
+        order.insert(order.end(), g.begin(), g.end());
+    std::sort(order.begin(), order.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return candidates_[a].walkOrder < candidates_[b].walkOrder; });
+    std::vector<std::uint64_t> edges(candidates_.size());
+    std::vector<std::uint8_t> read(candidates_.size());
+    std::atomic<size_t> next{0};
+    onThreads(
+        [&] {
+            std::vector<char> block(kEdgeBlock);
+            std::string folder;
+            std::string name; // NUL-terminated for the system
+            FdHandle folderFd;
+            for (size_t from = next.fetch_add(kEdgeChunk); from < order.size() && !aborted_;
+                 from = next.fetch_add(kEdgeChunk)) {
+                for (size_t i = from; i < std::min(order.size(), from + kEdgeChunk); ++i) {
+                    const ContentCandidate& c = candidates_[order[i]];
+                    if (c.folder != folder || !folderFd.valid()) {
+                        folder = c.folder;
+                        folderFd = openFolderToRead(folder);
+                    }
+                    name = c.name;
+                    const ContentFile file(folderFd.get(), name.c_str(), c.identity);
+                    const FileSize size = c.identity.size;
+                    const size_t head = static_cast<size_t>(std::min<FileSize>(size, kEdgeBlock));
+                    if (!file.readAt(0, block.data(), head))
+                        continue;
+                    std::uint64_t edge = XXH3_64bits(block.data(), head);
+                    if (size > static_cast<FileSize>(2 * kEdgeBlock)) {
+                        if (!file.readAt(size - static_cast<FileSize>(kEdgeBlock), block.data(), kEdgeBlock))
+                            continue;
+                        edge = XXH3_64bits_withSeed(block.data(), kEdgeBlock, edge);
+                    }
+                    edges[order[i]] = edge;
+                    read[order[i]] = 1;
+                }
+            }
+        },
+        pump);
+    if (aborted_)
+        return {};
+    std::vector<Group> out;
+    for (const Group& g : tasks) {
+        const FileSize size = candidates_[g.front()].identity.size;
+        std::unordered_map<std::uint64_t, size_t> byEdge; // edge, index in same
+        std::vector<Group> same;
+        for (const std::uint32_t c : g) {
+            if (!read[c]) {
+                credit(size);
+                continue;
+            }
+            const auto [it, added] = byEdge.try_emplace(edges[c], same.size());
+            if (added)
+                same.emplace_back();
+            same[it->second].push_back(c);
+        }
+        for (Group& s : same) {
+            if (s.size() >= 2)
+                out.push_back(std::move(s));
+            else
+                credit(size);
+        }
+    }
+    return out;
+}
+
+bool ContentMatch::run(const std::function<void()>& pump)
+{
+    groups_.clear();
+    std::vector<Group> tasks = sizeGroups();
+    FileSize total = 0;
+    for (const Group& g : tasks)
+        total += candidates_[g.front()].identity.size * static_cast<FileSize>(g.size());
+    total_ = total;
+    done_ = 0;
+    tasks = splitByEdges(tasks, pump);
+    // The largest first, so that no thread is left with a big one at the end.
+    std::stable_sort(tasks.begin(), tasks.end(), [this](const Group& a, const Group& b) {
+        return candidates_[a.front()].identity.size * static_cast<FileSize>(a.size()) >
+               candidates_[b.front()].identity.size * static_cast<FileSize>(b.size());
+    });
+
+    std::vector<std::vector<Group>> results(tasks.size());
+    std::atomic<size_t> next{0};
+    onThreads(
+        [&] {
+            Worker worker(*this);
+            for (size_t i = next++; i < tasks.size() && !aborted_; i = next++)
+                worker.process(tasks[i], results[i]);
+        },
+        pump);
     if (aborted_)
         return false;
     for (std::vector<Group>& found : results)

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ContentHash {
@@ -40,8 +41,11 @@ using DigestFactory = std::function<std::unique_ptr<ContentDigest>()>;
 // XXH3 128-bit.
 std::unique_ptr<ContentDigest> makeXxh3Digest();
 
+// A file to compare: its folder and name are views into text that outlives
+// the comparison (a scan's found-files list holds millions of them).
 struct ContentCandidate {
-    std::string path;
+    std::string_view folder;
+    std::string_view name;
     FileIdentity identity; // as the walk listed it
     std::uint32_t walkOrder = 0;
 };
@@ -82,6 +86,9 @@ private:
     using Group = std::vector<std::uint32_t>;
 
     std::vector<Group> sizeGroups() const;
+    std::vector<Group> splitByEdges(const std::vector<Group>& tasks, const std::function<void()>& pump);
+    // Runs body on every worker thread, calling pump here until all end.
+    void onThreads(const std::function<void()>& body, const std::function<void()>& pump);
     void credit(FileSize bytes) { done_ += bytes; }
 
     std::vector<ContentCandidate> candidates_;

@@ -202,21 +202,31 @@ void DupScan::addContentGroups(const std::vector<std::uint32_t>& walkOrder)
     std::array<std::string_view, 7> cells;
     const auto addCandidate = [&](size_t i) {
         gridCells(lbList_.line(i), true, kContentCriterion, cells);
-        candidates.push_back(
-            {JoinPath(cells[static_cast<size_t>(DupColumn::Folder)], cells[static_cast<size_t>(DupColumn::Name)]),
-             identity(static_cast<std::uint32_t>(i) + 1), walkOrder[i]});
+        candidates.push_back({cells[static_cast<size_t>(DupColumn::Folder)],
+                              cells[static_cast<size_t>(DupColumn::Name)], identity(static_cast<std::uint32_t>(i) + 1),
+                              walkOrder[i]});
         lineOf.push_back(static_cast<std::uint32_t>(i));
     };
     const size_t n = lbList_.size();
+    // The runs of two or more lines of one size, counted first so that the
+    // candidates are laid out once.
+    std::vector<std::pair<size_t, size_t>> runs;
+    size_t count = 0;
     for (size_t i0 = 0; i0 < n;) {
         size_t i = i0 + 1;
         while (i < n && seen_[i].size == seen_[i0].size)
             ++i;
-        if (i - i0 >= 2 && seen_[i0].size > 0)
-            for (size_t k = i0; k < i; ++k)
-                addCandidate(k);
+        if (i - i0 >= 2 && seen_[i0].size > 0) {
+            runs.emplace_back(i0, i);
+            count += i - i0;
+        }
         i0 = i;
     }
+    candidates.reserve(count);
+    lineOf.reserve(count);
+    for (const auto& [from, to] : runs)
+        for (size_t k = from; k < to; ++k)
+            addCandidate(k);
 
     ContentMatch match(std::move(candidates));
     match.setThreads(std::thread::hardware_concurrency());

@@ -4,16 +4,55 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/uio.h>
 #include <unistd.h>
+
+namespace {
+
+// Non-blocking, so that a FIFO put in the file's place does not wait for a
+// writer before the identity check turns it away.
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+
+int openRetrying(int folderFd, const char* name)
+{
+    int fd = -1;
+    do
+        fd = ::openat(folderFd, name, kOpenFlags);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Reads n bytes at offset, as many as there are; -1 on an error.
+ssize_t preadFully(int fd, char* buffer, size_t n, off_t offset)
+{
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd, buffer + done, n - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+} // namespace
 
 ContentFile::ContentFile(const std::string& path, const FileIdentity& listed)
 {
-    // Non-blocking, so that a FIFO put in the file's place does not wait for
-    // a writer before the check below turns it away.
-    int fd = -1;
-    do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
-    while (fd < 0 && errno == EINTR);
+    take(openRetrying(AT_FDCWD, path.c_str()), listed);
+}
+
+ContentFile::ContentFile(int folderFd, const char* name, const FileIdentity& listed)
+{
+    take(openRetrying(folderFd, name), listed);
+}
+
+void ContentFile::take(int fd, const FileIdentity& listed)
+{
     if (fd < 0)
         return;
     struct stat st {};
@@ -38,16 +77,31 @@ bool ContentFile::readAt(FileSize offset, char* buffer, size_t n) const
 {
     if (fd_ < 0 || offset < 0 || offset > size_ || static_cast<FileSize>(n) > size_ - offset)
         return false;
-    size_t done = 0;
-    while (done < n) {
+    return preadFully(fd_, buffer, n, static_cast<off_t>(offset)) == static_cast<ssize_t>(n);
+}
+
+bool ContentFile::readPassing(FileSize offset, char* buffer, size_t n) const
+{
+    if (fd_ < 0 || offset < 0 || offset > size_ || static_cast<FileSize>(n) > size_ - offset)
+        return false;
+    // What the cache holds comes first, without waiting for the disk.
+    size_t cached = 0;
+    while (cached < n) {
+        iovec part{buffer + cached, n - cached};
         const ssize_t got =
-            ::pread(fd_, buffer + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+            ::preadv2(fd_, &part, 1, static_cast<off_t>(offset) + static_cast<off_t>(cached), RWF_NOWAIT);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return false;
-        done += static_cast<size_t>(got);
+            break;
+        cached += static_cast<size_t>(got);
     }
+    if (cached == n)
+        return true;
+    const off_t rest = static_cast<off_t>(offset) + static_cast<off_t>(cached);
+    if (preadFully(fd_, buffer + cached, n - cached, rest) != static_cast<ssize_t>(n - cached))
+        return false;
+    ::posix_fadvise(fd_, rest, static_cast<off_t>(n - cached), POSIX_FADV_DONTNEED);
     return true;
 }
 
@@ -57,8 +111,11 @@ void ContentFile::adviseSequential() const
         ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
-void ContentFile::dropCached(FileSize offset, FileSize length) const
+FdHandle openFolderToRead(const std::string& folder)
 {
-    if (fd_ >= 0)
-        ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), POSIX_FADV_DONTNEED);
+    int fd = -1;
+    do
+        fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    return FdHandle(fd);
 }

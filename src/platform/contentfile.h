@@ -7,6 +7,7 @@
 // as it was listed and one that shrinks reads short.
 
 #include "fsentry.h"
+#include "listedremoval.h"
 
 #include <cstddef>
 #include <string>
@@ -16,6 +17,9 @@ public:
     // Check isOpen(): a file that cannot be opened, or is no longer the
     // listed one, leaves the object closed.
     ContentFile(const std::string& path, const FileIdentity& listed);
+    // The file name in an open folder (see openFolderToRead): many files of
+    // one folder are opened without looking up the folder's path each time.
+    ContentFile(int folderFd, const char* name, const FileIdentity& listed);
     ~ContentFile();
     ContentFile(const ContentFile&) = delete;
     ContentFile& operator=(const ContentFile&) = delete;
@@ -25,14 +29,23 @@ public:
 
     // Reads exactly n bytes at offset; false on an error or a short read.
     bool readAt(FileSize offset, char* buffer, size_t n) const;
+    // The same for reads through whole files: what was not in the page
+    // cache before is dropped from it after the read, so a scan of a large
+    // disk does not push the user's working set out of memory, while what
+    // was cached (the user's working set, among others) stays.
+    bool readPassing(FileSize offset, char* buffer, size_t n) const;
 
     // Tells the system that the file will be read from start to end, so it
-    // reads ahead, and that bytes read need not stay cached: a scan of a
-    // large disk should not push the user's working set out of memory.
+    // reads ahead.
     void adviseSequential() const;
-    void dropCached(FileSize offset, FileSize length) const;
 
 private:
+    void take(int fd, const FileIdentity& listed);
+
     int fd_ = -1;
     FileSize size_ = 0;
 };
+
+// A folder opened to reach its files by name (links on the way followed:
+// each file's identity is checked when it is opened). Invalid on failure.
+FdHandle openFolderToRead(const std::string& folder);

@@ -60,12 +60,13 @@ FileIdentity identityOf(const std::string& path)
     return id;
 }
 
-// Candidates in the order given, each named by its path relative to dir.
+// Candidates in the order given, each named by its path relative to dir
+// (both views: dir and names outlive the comparison).
 std::vector<ContentCandidate> candidatesOf(const TempDir& dir, const std::vector<std::string>& names)
 {
     std::vector<ContentCandidate> out;
     for (const std::string& n : names)
-        out.push_back({dir / n, identityOf(dir / n), static_cast<std::uint32_t>(out.size())});
+        out.push_back({dir.path(), n, identityOf(dir / n), static_cast<std::uint32_t>(out.size())});
     return out;
 }
 
