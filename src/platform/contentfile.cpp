@@ -13,13 +13,22 @@ namespace {
 // writer before the identity check turns it away.
 constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
 
-int openRetrying(int folderFd, const char* name)
+int openRetrying(int folderFd, const char* name, int flags)
 {
     int fd = -1;
     do
-        fd = ::openat(folderFd, name, kOpenFlags);
+        fd = ::openat(folderFd, name, flags);
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// Reading leaves the access time as it was where the system allows it (the
+// user owns the file): comparing contents is not a use of the file, and the
+// files-accessed tool must not find every scanned file accessed today.
+int openForReading(int folderFd, const char* name)
+{
+    const int fd = openRetrying(folderFd, name, kOpenFlags | O_NOATIME);
+    return fd < 0 && errno == EPERM ? openRetrying(folderFd, name, kOpenFlags) : fd;
 }
 
 // Reads n bytes at offset, as many as there are; -1 on an error.
@@ -43,12 +52,12 @@ ssize_t preadFully(int fd, char* buffer, size_t n, off_t offset)
 
 ContentFile::ContentFile(const std::string& path, const FileIdentity& listed)
 {
-    take(openRetrying(AT_FDCWD, path.c_str()), listed);
+    take(openForReading(AT_FDCWD, path.c_str()), listed);
 }
 
 ContentFile::ContentFile(int folderFd, const char* name, const FileIdentity& listed)
 {
-    take(openRetrying(folderFd, name), listed);
+    take(openForReading(folderFd, name), listed);
 }
 
 void ContentFile::take(int fd, const FileIdentity& listed)

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -99,4 +100,24 @@ TEST(ContentFile, OpensByNameInAFolderOnlyTheListedFile)
     other.writeTimeNs += 1;
     EXPECT_FALSE(ContentFile(folder.get(), "a", other).isOpen());
     EXPECT_FALSE(openFolderToRead(a).valid());
+}
+
+// Comparing contents is no use of a file: its access time stays, even where
+// the system would set it on a read (an access time before the last change).
+TEST(ContentFile, ReadingLeavesTheAccessTime)
+{
+    TempDir dir;
+    const std::string path = dir.writeSized("f", 10000);
+    constexpr std::int64_t kMtime = 1700000000;
+    constexpr std::int64_t kAtime = kMtime - 86400;
+    dir.setTimes("f", kMtime, kAtime);
+    std::vector<char> buffer(10000);
+    {
+        const ContentFile file(path, identityOf(path));
+        ASSERT_TRUE(file.readAt(0, buffer.data(), 4096));
+        ASSERT_TRUE(file.readPassing(0, buffer.data(), 10000));
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_atim.tv_sec, kAtime);
 }
