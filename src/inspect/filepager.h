@@ -43,9 +43,8 @@ public:
     // which would only flush the cache.
     std::size_t readDirect(FileSize offset, char* out, std::size_t len);
 
-    // A read straight from the file that changes nothing in the pager, so
-    // that two threads may read at once; afterwards, on the pager's own
-    // thread, noteEnd takes in what a short read showed.
+    // A read straight from the file that changes nothing in the pager;
+    // noteEnd then takes in what a short read showed.
     struct DirectRead {
         std::size_t bytes = 0;
         bool endedEarly = false; // the file ended before the size we knew

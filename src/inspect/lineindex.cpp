@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <future>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,7 +14,7 @@ namespace {
 // be placed once the lines before the chunk are known.
 constexpr std::size_t kSegment = 1024;
 
-// What one thread learns of a chunk without knowing the lines before it:
+// What a chunk tells without knowing the lines before it:
 // the lines after its first "\n", when none of them (nor the open line at
 // its end) could be broken.
 struct ChunkSummary {
@@ -195,54 +194,33 @@ void LineIndex::scan(const char* p, std::size_t n, FileSize base)
     scanScalar(p + i, n - i, base + static_cast<FileSize>(i));
 }
 
-// One chunk, or two with the second read and summarized on another thread
-// meanwhile. The summary of a chunk places its lines and checkpoints at
-// once; its first line, which goes on from the lines before, and chunks
-// whose lines may be broken are scanned byte by byte. Returns the bytes
-// scanned; 0 at the end of the file.
-std::size_t LineIndex::scanChunks(bool pair)
+// A chunk's summary places its lines and checkpoints at once; its first
+// line, which goes on from the lines before, and chunks whose lines may be
+// broken are scanned byte by byte. (Summaries of the next chunks made on a
+// second thread meanwhile were measured slower on a machine shared by
+// several jobs: the count waited for a thread the system kept waiting.)
+std::size_t LineIndex::scanChunk()
 {
-    const std::size_t chunk = buffer_.size();
-    ChunkSummary here;
-    ChunkSummary ahead;
-    std::future<void> worker;
-    if (pair) {
-        aheadBuffer_.resize(chunk);
-        const FilePager& pager = pager_;
-        const FileSize at = scannedTo_ + static_cast<FileSize>(chunk);
-        worker = std::async(std::launch::async, [&, at] {
-            ahead.read = pager.readDirectShared(at, aheadBuffer_.data(), chunk);
-            summarize(aheadBuffer_.data(), ahead.read.bytes, options_.maxLineBytes, ahead);
-        });
-    }
-    here.read = pager_.readDirectShared(scannedTo_, buffer_.data(), chunk);
-    summarize(buffer_.data(), here.read.bytes, options_.maxLineBytes, here);
-    if (worker.valid())
-        worker.get();
-
-    auto apply = [this](const char* p, const ChunkSummary& s) {
-        const FileSize base = scannedTo_;
-        scan(p, s.head, base);
-        if (s.longLine) {
-            scan(p + s.head, s.read.bytes - s.head, base + static_cast<FileSize>(s.head));
-        } else if (s.lineEnds > 0) {
-            const auto stride = static_cast<std::int64_t>(options_.stride);
-            for (std::int64_t k = stride - linesBefore_ % stride; k <= s.lineEnds; k += stride) {
-                const FileSize at = base + static_cast<FileSize>(afterLineEnd(p, s, k));
-                checkpoints_.push_back({at, breaks_, at});
-            }
-            linesBefore_ += s.lineEnds;
-            openLineStart_ = fileLineStart_ = base + static_cast<FileSize>(s.lastLineStart);
+    ChunkSummary s;
+    s.read = pager_.readDirectShared(scannedTo_, buffer_.data(), buffer_.size());
+    const char* p = buffer_.data();
+    summarize(p, s.read.bytes, options_.maxLineBytes, s);
+    const FileSize base = scannedTo_;
+    scan(p, s.head, base);
+    if (s.longLine) {
+        scan(p + s.head, s.read.bytes - s.head, base + static_cast<FileSize>(s.head));
+    } else if (s.lineEnds > 0) {
+        const auto stride = static_cast<std::int64_t>(options_.stride);
+        for (std::int64_t n = stride - linesBefore_ % stride; n <= s.lineEnds; n += stride) {
+            const FileSize at = base + static_cast<FileSize>(afterLineEnd(p, s, n));
+            checkpoints_.push_back({at, breaks_, at});
         }
-        scannedTo_ += static_cast<FileSize>(s.read.bytes);
-        pager_.noteEnd(s.read);
-    };
-    apply(buffer_.data(), here);
-    // When the file ended within the first chunk, what was read ahead is not there.
-    if (!pair || here.read.bytes < chunk)
-        return here.read.bytes;
-    apply(aheadBuffer_.data(), ahead);
-    return here.read.bytes + ahead.read.bytes;
+        linesBefore_ += s.lineEnds;
+        openLineStart_ = fileLineStart_ = base + static_cast<FileSize>(s.lastLineStart);
+    }
+    scannedTo_ += static_cast<FileSize>(s.read.bytes);
+    pager_.noteEnd(s.read);
+    return s.read.bytes;
 }
 
 bool LineIndex::advance(std::size_t maxBytes)
@@ -253,12 +231,7 @@ bool LineIndex::advance(std::size_t maxBytes)
         buffer_.resize(options_.chunkBytes);
     std::size_t done = 0;
     do {
-        // Two threads for whole pairs of chunks, unless lines are broken so
-        // short that summaries cannot tell them (then the scan is exact alone).
-        const bool pair = options_.maxLineBytes >= 2 * kSegment &&
-                          maxBytes - std::min(done, maxBytes) >= 2 * buffer_.size() &&
-                          pager_.size() - scannedTo_ >= static_cast<FileSize>(2 * buffer_.size());
-        const std::size_t got = scanChunks(pair);
+        const std::size_t got = scanChunk();
         if (got == 0) {
             if (scannedTo_ > pager_.size()) {
                 fileResized(); // it shrank under us: go back to what is still valid
@@ -270,9 +243,8 @@ bool LineIndex::advance(std::size_t maxBytes)
         done += got;
     } while (done < maxBytes);
     if (complete_) {
-        // Nothing to scan for a while: give the buffers back.
+        // Nothing to scan for a while: give the buffer back.
         std::vector<char>().swap(buffer_);
-        std::vector<char>().swap(aheadBuffer_);
     }
     return complete_;
 }

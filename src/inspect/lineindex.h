@@ -89,9 +89,8 @@ private:
     };
     void scan(const char* p, std::size_t n, FileSize base);
     void scanScalar(const char* p, std::size_t n, FileSize base);
-    // Scans one chunk, or two with the second read and counted on another
-    // thread.
-    std::size_t scanChunks(bool pair);
+    // Reads and scans the next chunk; the bytes scanned, 0 at the end.
+    std::size_t scanChunk();
     void lineEndsAt(FileSize nextStart, bool broken);
     Place placeOfCheckpoint(std::size_t k) const;
     // Moves a place on to the next line.
@@ -100,9 +99,8 @@ private:
     FilePager& pager_;
     LineIndexOptions options_;
     std::vector<Checkpoint> checkpoints_;
-    std::vector<char> buffer_;      // one chunk of a scan
-    std::vector<char> aheadBuffer_; // the chunk after it, on the other thread
-    std::string lineBuffer_;        // one line of lineAt
+    std::vector<char> buffer_; // one chunk of a scan
+    std::string lineBuffer_;   // one line of lineAt
     FileSize scannedTo_ = 0;
     std::int64_t linesBefore_ = 0; // lines that ended before scannedTo_
     std::int64_t breaks_ = 0;      // those of them that were broken

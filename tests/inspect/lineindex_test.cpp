@@ -91,7 +91,7 @@ TEST(LineIndex, MatchesReferenceInEveryScanningPath)
         {{100, 5, 1000}, 30, 40},    // long lines broken in both paths
         {{4096, 1024, 4096}, 6, 20}, // ordinary text
         {{4096, 2, 333}, 2, 1},      // a newline in almost every byte
-        {{2048, 3, 4096}, 20, 200},  // lines of every length around the break, on two threads
+        {{2048, 3, 4096}, 20, 200},  // lines of every length around the break: counted and scanned chunks
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.maxLineBytes);
