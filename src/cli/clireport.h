@@ -84,7 +84,7 @@ int scanFolders(Scan& scan, const std::vector<std::string>& folders, CliReport& 
 {
     ProgressLine progress("folders", found ? "files found" : nullptr);
     if (progress.active()) {
-        scan.setFolderCallback([&](const std::string&) { progress.folderStarted(); });
+        scan.setFolderCallback([&](const std::string& name) { progress.folderStarted(name); });
         scan.setPumpCallback([&] { progress.update(found ? found() : 0); });
     }
     int status = 0;

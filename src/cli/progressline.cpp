@@ -43,6 +43,16 @@ void ProgressLine::draw(const std::string& text)
     drawn_ = true;
 }
 
+void ProgressLine::folderStarted(const std::string& folder)
+{
+    const bool sameOrParent =
+        lastFolder_.starts_with(folder) &&
+        (lastFolder_.size() == folder.size() || folder.ends_with('/') || lastFolder_[folder.size()] == '/');
+    if (!sameOrParent)
+        ++folders_;
+    lastFolder_ = folder;
+}
+
 void ProgressLine::update(std::int64_t files)
 {
     if (!due())

@@ -21,7 +21,11 @@ public:
     // Whether standard error is a terminal: otherwise nothing is drawn, and
     // a scan need not call at all.
     bool active() const { return active_; }
-    void folderStarted() { ++folders_; }
+    // A walk names each folder twice: on entering it and again, after its
+    // subfolders, before its files. Only the first counts; the second
+    // always names the folder last named or one of its parents.
+    void folderStarted(const std::string& folder);
+    std::int64_t folders() const { return folders_; }
     // Called often during the walk: the counts, redrawn when a tenth of a
     // second has passed since the last drawing.
     void update(std::int64_t files);
@@ -41,6 +45,7 @@ private:
     const char* folderWord_;
     const char* fileWord_;
     std::int64_t folders_ = 0;
+    std::string lastFolder_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point last_;
 };

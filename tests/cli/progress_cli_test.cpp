@@ -1,5 +1,6 @@
 // The progress line of kelvane-cli's scans, seen on a terminal.
 
+#include "cli/progressline.h"
 #include "support/clirun.h"
 #include "support/tempdir.h"
 
@@ -39,4 +40,28 @@ TEST(ProgressCli, DrawnInPlaceAndErasedOnATerminal)
 
     // Commands that walk nothing draw no line.
     EXPECT_EQ(cliOnTerminal({"crc", dir / "sub0/f.bin"}).err, "");
+}
+
+// A walk names every folder twice (entering it, and again before its files,
+// after its subfolders); the line counts each folder once.
+TEST(ProgressCli, CountsEachFolderOnce)
+{
+    struct Case {
+        std::vector<std::string> named;
+        std::int64_t folders;
+    };
+    const std::vector<Case> cases = {
+        {{"/t", "/t"}, 1},
+        {{"/t", "/t/a", "/t/a/b", "/t/a/b", "/t/a", "/t/c", "/t/c", "/t"}, 4},
+        // A sibling whose name starts with the last folder's is a new folder.
+        {{"/t", "/t/ab", "/t/ab", "/t/a", "/t/a", "/t"}, 3},
+        {{"/", "/x", "/x", "/"}, 2},
+        {{"/t/", "/t/a", "/t/a", "/t/"}, 2},
+    };
+    for (const Case& c : cases) {
+        ProgressLine line("folders", nullptr);
+        for (const std::string& folder : c.named)
+            line.folderStarted(folder);
+        EXPECT_EQ(line.folders(), c.folders) << c.named.size() << " names from " << c.named[0];
+    }
 }
