@@ -164,6 +164,28 @@ FolderReader::NodePtr FolderReader::advance()
     return nullptr;
 }
 
+void FolderReader::readHere(const NodePtr& node, std::unique_lock<std::mutex>& lock)
+{
+    node->state = Node::State::Reading;
+    ++readersBusy_; // so that no reader ends before its subfolders are known
+    lock.unlock();
+    read(*node);
+    lock.lock();
+    --readersBusy_;
+    finishRead(node);
+}
+
+FolderReader::NodePtr FolderReader::takeUnread()
+{
+    while (!unread_.empty() && readyEntries_ < readAhead_) {
+        NodePtr node = unread_.top();
+        unread_.pop();
+        if (node->state == Node::State::Unread)
+            return node;
+    }
+    return nullptr;
+}
+
 bool FolderReader::next(Listing& out, const std::function<bool()>& keepWaiting)
 {
     if (gaveUp_)
@@ -172,26 +194,32 @@ bool FolderReader::next(Listing& out, const std::function<bool()>& keepWaiting)
     if (!node)
         return false;
     std::unique_lock lock(mutex_);
+    auto askAt = std::chrono::steady_clock::now() + kWaitStep;
     while (node->state != Node::State::Read) {
+        bool ask = false;
         if (node->state == Node::State::Unread) {
-            node->state = Node::State::Reading;
-            ++readersBusy_; // so that no reader ends before its subfolders are known
+            readHere(node, lock);
+        } else if (const NodePtr other = takeUnread()) {
+            // While a reader lists the folder the scan needs, the scan lists
+            // the next one of the walk rather than sleep: a sleep and a wake
+            // per folder cost more than many a listing.
+            readHere(other, lock);
+            ask = std::chrono::steady_clock::now() >= askAt;
+        } else {
+            ask = !changed_.wait_for(lock, kWaitStep, [&] { return node->state == Node::State::Read; });
+        }
+        if (!ask)
+            continue;
+        lock.unlock();
+        const bool wait = keepWaiting();
+        lock.lock();
+        askAt = std::chrono::steady_clock::now() + kWaitStep;
+        if (!wait) {
+            gaveUp_ = true; // the walk's order is lost from here on
+            stop();
             lock.unlock();
-            read(*node);
-            lock.lock();
-            --readersBusy_;
-            finishRead(node);
-        } else if (!changed_.wait_for(lock, kWaitStep, [&] { return node->state == Node::State::Read; })) {
-            lock.unlock();
-            const bool wait = keepWaiting();
-            lock.lock();
-            if (!wait) {
-                gaveUp_ = true; // the walk's order is lost from here on
-                stop();
-                lock.unlock();
-                changed_.notify_all();
-                return false;
-            }
+            changed_.notify_all();
+            return false;
         }
     }
     out = std::move(node->listing);

@@ -111,6 +111,10 @@ private:
     // Publishes what read() found; called with the lock held.
     void finishRead(const NodePtr& node);
     NodePtr advance();
+    // Lists the node on the scan's thread; called with the lock held.
+    void readHere(const NodePtr& node, std::unique_lock<std::mutex>& lock);
+    // The earliest folder nobody reads yet, while the read-ahead allows.
+    NodePtr takeUnread();
 
     const dev_t device_;
     const Filter filter_;
