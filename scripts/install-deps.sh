@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libqt6svg6 qt6-image-formats-plugins
-  libglib2.0-dev libxxhash-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libglib2.0-dev libxxhash-dev liburing-dev libgtest-dev libgmock-dev libbenchmark-dev
   shared-mime-info adwaita-icon-theme hicolor-icon-theme
   fonts-urw-base35 fonts-dejavu-core xvfb xauth
   python3 time clang-format clang-tidy

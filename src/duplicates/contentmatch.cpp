@@ -2,6 +2,7 @@
 
 #include "core/texthelpers.h"
 #include "platform/contentfile.h"
+#include "platform/edgereader.h"
 
 #include <xxhash.h>
 
@@ -19,8 +20,9 @@
 namespace {
 
 // Whole files are read in blocks this large: few system calls, and an
-// abort is seen after at most one block.
-constexpr size_t kReadBlock = 1 << 20;
+// abort is seen after at most one block. The buffers are left uncleared:
+// their memory is only taken up as far as files fill it.
+constexpr size_t kReadBlock = size_t{256} << 10;
 // Files of one size stay open from stage to stage while there are no more
 // of them than this; beyond it each stage opens them again, so that a
 // thousand copies of one file do not run out of descriptors.
@@ -59,7 +61,10 @@ std::unique_ptr<ContentDigest> makeXxh3Digest()
 // Compares the files of one size, on one thread.
 class ContentMatch::Worker {
 public:
-    explicit Worker(ContentMatch& match) : match_(match), mine_(kReadBlock), theirs_(kReadBlock) {}
+    explicit Worker(ContentMatch& match)
+        : match_(match), mine_(std::make_unique_for_overwrite<char[]>(kReadBlock)),
+          theirs_(std::make_unique_for_overwrite<char[]>(kReadBlock))
+    {}
 
     // Appends the groups of equal contents among files of one size.
     void process(const Group& sameSize, std::vector<Group>& out);
@@ -94,8 +99,8 @@ private:
     ContentMatch& match_;
     std::vector<Member> members_;
     FileSize size_ = 0;
-    std::vector<char> mine_;
-    std::vector<char> theirs_;
+    std::unique_ptr<char[]> mine_;
+    std::unique_ptr<char[]> theirs_;
 };
 
 ContentFile* ContentMatch::Worker::open(Member& m)
@@ -157,19 +162,19 @@ std::vector<ContentMatch::Worker::Bucket> ContentMatch::Worker::splitByBlock(con
                 return {};
             Member& m = members_[p];
             ContentFile* file = open(m);
-            if (!file || !file->readAt(offset, mine_.data(), length)) {
+            if (!file || !file->readAt(offset, mine_.get(), length)) {
                 settle(m);
                 continue;
             }
             release(m);
-            const std::uint64_t h = XXH3_64bits(mine_.data(), length);
+            const std::uint64_t h = XXH3_64bits(mine_.get(), length);
             const auto [from, to] = leaders.equal_range(h);
             auto it = std::find_if(
-                from, to, [&](const auto& l) { return std::memcmp(l.second.bytes.data(), mine_.data(), length) == 0; });
+                from, to, [&](const auto& l) { return std::memcmp(l.second.bytes.data(), mine_.get(), length) == 0; });
             if (it != to) {
                 out[it->second.bucket].push_back(p);
             } else {
-                leaders.emplace(h, Leader{std::string(mine_.data(), length), out.size()});
+                leaders.emplace(h, Leader{std::string(mine_.get(), length), out.size()});
                 out.push_back({p});
             }
         }
@@ -188,9 +193,9 @@ bool ContentMatch::Worker::digestOf(Member& m, ContentHash& out)
         if (match_.aborted_)
             return false;
         const size_t n = static_cast<size_t>(std::min<FileSize>(size_ - at, kReadBlock));
-        if (!file->readPassing(at, mine_.data(), n))
+        if (!file->readPassing(at, mine_.get(), n))
             return false;
-        digest->add(mine_.data(), n);
+        digest->add(mine_.get(), n);
         creditRead(m, n);
         at += static_cast<FileSize>(n);
     }
@@ -237,12 +242,12 @@ ContentMatch::Worker::Compared ContentMatch::Worker::sameBytes(Member& first, Me
         if (match_.aborted_)
             return Compared::Aborted;
         const size_t n = static_cast<size_t>(std::min<FileSize>(size_ - at, kReadBlock));
-        if (!firstLoaded && !a->readAt(at, mine_.data(), n))
+        if (!firstLoaded && !a->readAt(at, mine_.get(), n))
             return Compared::FirstFailed;
-        if (!b->readPassing(at, theirs_.data(), n))
+        if (!b->readPassing(at, theirs_.get(), n))
             return Compared::OtherFailed;
         creditRead(other, n);
-        if (std::memcmp(mine_.data(), theirs_.data(), n) != 0)
+        if (std::memcmp(mine_.get(), theirs_.get(), n) != 0)
             return Compared::Different;
         at += static_cast<FileSize>(n);
     }
@@ -257,7 +262,7 @@ void ContentMatch::Worker::splitByBytes(Bucket bucket, std::vector<Bucket>& out)
         bool firstLoaded = false;
         if (size_ <= static_cast<FileSize>(kReadBlock)) {
             ContentFile* a = open(first);
-            firstLoaded = a && a->readAt(0, mine_.data(), static_cast<size_t>(size_));
+            firstLoaded = a && a->readAt(0, mine_.get(), static_cast<size_t>(size_));
             if (!firstLoaded) {
                 settle(first);
                 bucket.erase(bucket.begin());
@@ -411,10 +416,103 @@ void ContentMatch::onThreads(const std::function<void()>& body, const std::funct
         w.join();
 }
 
+// One thread's share of the edge pass: candidates gathered in walk order
+// into batches that the EdgeReader reads at once. A file it leaves is read
+// the ordinary way, its identity checked as it is opened.
+class ContentMatch::EdgeBatch {
+public:
+    EdgeBatch(ContentMatch& match, std::vector<std::uint64_t>& edges, std::vector<std::uint8_t>& read)
+        : match_(match), edges_(edges), read_(read), blocks_(EdgeReader::kBatch * 2 * kEdgeBlock)
+    {}
+
+    void add(std::uint32_t candidate);
+    // Reads the batch gathered so far and notes the edges of its files.
+    void flush();
+
+private:
+    // The candidate's folder, opened unless the last candidate's was the
+    // same; -1 when it cannot be opened.
+    int folderOf(const ContentCandidate& c);
+    bool readAsListed(const EdgeReader::Job& job, const FileIdentity& listed) const;
+
+    ContentMatch& match_;
+    std::vector<std::uint64_t>& edges_;
+    std::vector<std::uint8_t>& read_;
+    EdgeReader reader_;
+    std::array<EdgeReader::Job, EdgeReader::kBatch> jobs_;
+    std::array<std::uint32_t, EdgeReader::kBatch> candidates_{};
+    size_t count_ = 0;
+    std::vector<char> blocks_;
+    std::string folder_;
+    FdHandle folderFd_;
+    std::vector<FdHandle> earlier_; // other folders of the batch's files
+};
+
+int ContentMatch::EdgeBatch::folderOf(const ContentCandidate& c)
+{
+    if (c.folder != folder_ || !folderFd_.valid()) {
+        if (folderFd_.valid())
+            earlier_.push_back(std::move(folderFd_));
+        folder_ = c.folder;
+        folderFd_ = openFolderToRead(folder_);
+    }
+    return folderFd_.get();
+}
+
+void ContentMatch::EdgeBatch::add(std::uint32_t candidate)
+{
+    const ContentCandidate& c = match_.candidates_[candidate];
+    const int folder = folderOf(c);
+    if (folder < 0)
+        return;
+    const FileSize size = c.identity.size;
+    char* block = blocks_.data() + count_ * 2 * kEdgeBlock;
+    EdgeReader::Job& job = jobs_[count_];
+    job.folderFd = folder;
+    job.name.assign(c.name);
+    job.parts[0] = {0, static_cast<size_t>(std::min<FileSize>(size, kEdgeBlock)), block};
+    job.parts[1] = size > static_cast<FileSize>(2 * kEdgeBlock)
+                       ? EdgeReader::Part{size - static_cast<FileSize>(kEdgeBlock), kEdgeBlock, block + kEdgeBlock}
+                       : EdgeReader::Part{};
+    candidates_[count_++] = candidate;
+    if (count_ == EdgeReader::kBatch)
+        flush();
+}
+
+bool ContentMatch::EdgeBatch::readAsListed(const EdgeReader::Job& job, const FileIdentity& listed) const
+{
+    const ContentFile file(job.folderFd, job.name.c_str(), listed);
+    return std::all_of(job.parts.begin(), job.parts.end(), [&](const EdgeReader::Part& part) {
+        return part.length == 0 || file.readAt(part.offset, part.buffer, part.length);
+    });
+}
+
+void ContentMatch::EdgeBatch::flush()
+{
+    reader_.readBatch(jobs_, count_, match_.aborted_);
+    for (size_t j = 0; j < count_ && !match_.aborted_; ++j) {
+        const EdgeReader::Job& job = jobs_[j];
+        const std::uint32_t c = candidates_[j];
+        if (!job.read && !readAsListed(job, match_.candidates_[c].identity))
+            continue;
+        std::uint64_t edge = XXH3_64bits(job.parts[0].buffer, job.parts[0].length);
+        if (job.parts[1].length > 0)
+            edge = XXH3_64bits_withSeed(job.parts[1].buffer, job.parts[1].length, edge);
+        edges_[c] = edge;
+        read_[c] = 1;
+    }
+    count_ = 0;
+    earlier_.clear();
+}
+
 // The first block of every candidate, and the last of those over two
 // blocks, hashed in one pass in walk order: each file is opened by its name
 // in its folder, and a folder is opened once for the run of its files,
-// which costs far less than looking up every path whole. A file whose edges
+// which costs far less than looking up every path whole; files are opened
+// and read in batches, a call into the system for each batch rather than
+// several for each file. These bytes may come from a file put in a listed
+// one's place: they only rule files out, and the stages after them open
+// every file they keep as listed or not at all. A file whose edges
 // differ from those of every other file of its size leaves the comparison
 // here; the stages after it compare the others exactly.
 std::vector<ContentMatch::Group> ContentMatch::splitByEdges(const std::vector<Group>& tasks,
@@ -430,34 +528,12 @@ std::vector<ContentMatch::Group> ContentMatch::splitByEdges(const std::vector<Gr
     std::atomic<size_t> next{0};
     onThreads(
         [&] {
-            std::vector<char> block(kEdgeBlock);
-            std::string folder;
-            std::string name; // NUL-terminated for the system
-            FdHandle folderFd;
+            EdgeBatch batch(*this, edges, read);
             for (size_t from = next.fetch_add(kEdgeChunk); from < order.size() && !aborted_;
-                 from = next.fetch_add(kEdgeChunk)) {
-                for (size_t i = from; i < std::min(order.size(), from + kEdgeChunk); ++i) {
-                    const ContentCandidate& c = candidates_[order[i]];
-                    if (c.folder != folder || !folderFd.valid()) {
-                        folder = c.folder;
-                        folderFd = openFolderToRead(folder);
-                    }
-                    name = c.name;
-                    const ContentFile file(folderFd.get(), name.c_str(), c.identity);
-                    const FileSize size = c.identity.size;
-                    const size_t head = static_cast<size_t>(std::min<FileSize>(size, kEdgeBlock));
-                    if (!file.readAt(0, block.data(), head))
-                        continue;
-                    std::uint64_t edge = XXH3_64bits(block.data(), head);
-                    if (size > static_cast<FileSize>(2 * kEdgeBlock)) {
-                        if (!file.readAt(size - static_cast<FileSize>(kEdgeBlock), block.data(), kEdgeBlock))
-                            continue;
-                        edge = XXH3_64bits_withSeed(block.data(), kEdgeBlock, edge);
-                    }
-                    edges[order[i]] = edge;
-                    read[order[i]] = 1;
-                }
-            }
+                 from = next.fetch_add(kEdgeChunk))
+                for (size_t i = from; i < std::min(order.size(), from + kEdgeChunk) && !aborted_; ++i)
+                    batch.add(order[i]);
+            batch.flush();
         },
         pump);
     if (aborted_)

@@ -83,6 +83,7 @@ public:
 
 private:
     class Worker;
+    class EdgeBatch;
     using Group = std::vector<std::uint32_t>;
 
     std::vector<Group> sizeGroups() const;

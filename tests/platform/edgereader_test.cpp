@@ -1,0 +1,94 @@
+#include "platform/edgereader.h"
+#include "platform/listedremoval.h"
+
+#include "support/tempdir.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::vector<EdgeReader::Part> parts; // buffers set by the test
+    bool read;
+};
+
+} // namespace
+
+// A batch reads what it can without waiting; every file it cannot read
+// whole as asked, or that is no plain file reached without a link, is left
+// unread for the caller, and a FIFO never holds the batch up.
+TEST(EdgeReader, ReadsTheAskedPartsOfPlainFilesAndLeavesTheRest)
+{
+    EdgeReader reader;
+    if (!reader.available())
+        GTEST_SKIP() << "no io_uring here";
+    TempDir dir;
+    std::string big(20000, 'm');
+    big.replace(0, 5, "head.");
+    big.replace(big.size() - 5, 5, ".tail");
+    dir.write("big", big);
+    dir.write("small", "0123456789");
+    dir.mkdir("folder");
+    ASSERT_EQ(::symlink("small", (dir / "link").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+
+    const std::vector<Case> cases = {
+        {"small", {{0, 10, nullptr}}, true},
+        {"small", {{2, 8, nullptr}}, true},
+        {"big", {{0, 4096, nullptr}, {20000 - 4096, 4096, nullptr}}, true},
+        {"small", {{0, 4096, nullptr}}, false}, // short
+        {"big", {{0, 5, nullptr}, {19999, 5, nullptr}}, false},
+        {"missing", {{0, 10, nullptr}}, false},
+        {"link", {{0, 10, nullptr}}, false},
+        {"fifo", {{0, 10, nullptr}}, false},
+        {"folder", {{0, 10, nullptr}}, false},
+    };
+    const FdHandle folder(::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(folder.valid());
+    std::array<EdgeReader::Job, EdgeReader::kBatch> jobs;
+    std::vector<std::vector<char>> buffers(cases.size() * EdgeReader::kParts, std::vector<char>(4096));
+    // Twice: the second batch opens its files into slots the first left
+    // files in.
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            jobs[i].folderFd = folder.get();
+            jobs[i].name = cases[i].name;
+            jobs[i].parts = {};
+            for (size_t p = 0; p < cases[i].parts.size(); ++p) {
+                jobs[i].parts[p] = cases[i].parts[p];
+                jobs[i].parts[p].buffer = buffers[i * EdgeReader::kParts + p].data();
+            }
+        }
+        const std::atomic<bool> stop{false};
+        reader.readBatch(jobs, cases.size(), stop);
+        for (size_t i = 0; i < cases.size(); ++i)
+            EXPECT_EQ(jobs[i].read, cases[i].read) << "round " << round << ", case " << i << ": " << cases[i].name;
+    }
+    EXPECT_EQ(std::string(jobs[0].parts[0].buffer, 10), "0123456789");
+    EXPECT_EQ(std::string(jobs[1].parts[0].buffer, 8), "23456789");
+    EXPECT_EQ(std::string(jobs[2].parts[0].buffer, 5), "head.");
+    EXPECT_EQ(std::string(jobs[2].parts[1].buffer + 4091, 5), ".tail");
+}
+
+TEST(EdgeReader, AStoppedBatchReadsNothing)
+{
+    EdgeReader reader;
+    TempDir dir;
+    dir.write("small", "0123456789");
+    const FdHandle folder(::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::array<EdgeReader::Job, EdgeReader::kBatch> jobs;
+    char buffer[10];
+    jobs[0].folderFd = folder.get();
+    jobs[0].name = "small";
+    jobs[0].parts[0] = {0, 10, buffer};
+    jobs[0].read = true;
+    const std::atomic<bool> stop{true};
+    reader.readBatch(jobs, 1, stop);
+    EXPECT_FALSE(jobs[0].read);
+}
