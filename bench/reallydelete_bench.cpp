@@ -50,6 +50,8 @@ std::vector<ListedFile> markedFiles()
 }
 
 double bestSeconds = std::numeric_limits<double>::max();
+double firstSeconds = 0; // the first opening in the process, with no memory to reuse
+constexpr auto kGiveUp = std::chrono::seconds(10);
 
 void BM_MillionMarkedFilesFirstLines(benchmark::State& state)
 {
@@ -59,11 +61,16 @@ void BM_MillionMarkedFilesFirstLines(benchmark::State& state)
         TfrmReallyDelete dialog;
         dialog.addFiles(files);
         dialog.show();
+        // The list may lay its rows out from the event loop: wait for a row.
+        auto* list = dialog.findChild<QListView*>(QStringLiteral("lb1"));
+        while (!list->indexAt(QPoint(2, 2)).isValid() && std::chrono::steady_clock::now() - began < kGiveUp)
+            QCoreApplication::processEvents();
         benchmark::DoNotOptimize(dialog.grab());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         bestSeconds = std::min(bestSeconds, seconds);
+        if (firstSeconds == 0)
+            firstSeconds = seconds;
         state.SetIterationTime(seconds);
-        auto* list = dialog.findChild<QListView*>(QStringLiteral("lb1"));
         state.counters["rows"] = list->model()->rowCount();
         state.counters["shown"] = list->indexAt(QPoint(2, 2)).isValid() ? 1 : 0;
     }
@@ -84,6 +91,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("first lines of %zu marked files shown in %.3f s at best (goal 0.3 s)\n", fileCount(), bestSeconds);
+    std::printf("first lines of %zu marked files shown in %.3f s at the first opening, %.3f s at best (goal 0.3 s)\n",
+                fileCount(), firstSeconds, bestSeconds);
     return 0;
 }

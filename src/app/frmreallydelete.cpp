@@ -23,7 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -52,7 +52,7 @@ constexpr std::size_t kFirstRows = 256;
 // sideways to the end of every name.
 class TfrmReallyDelete::ListModel : public QAbstractListModel {
 public:
-    ListModel(TfrmReallyDelete* dialog, const ListedChunks& files)
+    ListModel(TfrmReallyDelete* dialog, const ListedStore& files)
         : QAbstractListModel(dialog), dialog_(dialog), files_(files)
     {}
     int rowCount(const QModelIndex& parent) const override
@@ -64,17 +64,17 @@ public:
         if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= files_.size())
             return {};
         if (role == Qt::DisplayRole)
-            return toQt(OneLineText(files_[dialog_->fileOfRow(static_cast<std::size_t>(index.row()))].path));
+            return toQt(OneLineText(files_.path(dialog_->fileOfRow(static_cast<std::size_t>(index.row())))));
         if (role == Qt::SizeHintRole)
             return rowSize_;
         return {};
     }
     // Applies the change to the files; it returns the longest path (the
     // first of them), which is measured in the list's font.
-    void reset(const std::function<const std::string*()>& change, const QFontMetrics& metrics)
+    void reset(const std::function<std::optional<std::string_view>()>& change, const QFontMetrics& metrics)
     {
         beginResetModel();
-        const std::string* longestPath = change();
+        const std::optional<std::string_view> longestPath = change();
         const int width = longestPath ? metrics.horizontalAdvance(toQt(OneLineText(*longestPath))) : 0;
         rowSize_ = QSize(width + 2 * metrics.averageCharWidth(), metrics.height() + 2);
         endResetModel();
@@ -82,7 +82,7 @@ public:
 
 private:
     TfrmReallyDelete* dialog_;
-    const ListedChunks& files_;
+    const ListedStore& files_;
     QSize rowSize_;
 };
 
@@ -153,25 +153,56 @@ TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
     connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmReallyDelete::ListedChunks::append(const std::vector<ListedFile>& files)
+void TfrmReallyDelete::ListedStore::clear()
 {
-    auto from = files.begin();
-    // The last chunk is filled up first, then new ones are copied on every processor.
-    if (!chunks_.empty() && chunks_.back().size() < kChunk) {
-        const std::size_t take = std::min(kChunk - chunks_.back().size(), files.size());
-        chunks_.back().insert(chunks_.back().end(), from, from + static_cast<std::ptrdiff_t>(take));
-        from += static_cast<std::ptrdiff_t>(take);
-    }
-    const auto rest = static_cast<std::size_t>(files.end() - from);
-    const std::size_t first = chunks_.size();
-    chunks_.resize(first + (rest + kChunk - 1) / kChunk);
-    ForParts(chunks_.size() - first, 1, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            const auto at = from + static_cast<std::ptrdiff_t>(k * kChunk);
-            chunks_[first + k].assign(at, at + static_cast<std::ptrdiff_t>(std::min(kChunk, rest - k * kChunk)));
+    paths_.clear();
+    identities_.clear();
+    text_.clear();
+    longest_ = 0;
+}
+
+void TfrmReallyDelete::ListedStore::append(const std::vector<ListedFile>& files)
+{
+    const std::size_t first = size();
+    paths_.resize(first + files.size());
+    identities_.resize(first + files.size());
+    const std::size_t parts = (files.size() + kFilesPerThread - 1) / kFilesPerThread;
+    const std::size_t firstBlock = text_.size();
+    text_.resize(firstBlock + parts);
+    std::vector<std::size_t> longestOfPart(parts); // indexes into files
+    ForParts(parts, 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t part = begin; part < end; ++part) {
+            const std::size_t from = part * kFilesPerThread;
+            const std::size_t to = std::min(files.size(), from + kFilesPerThread);
+            std::size_t bytes = 0;
+            for (std::size_t i = from; i < to; ++i)
+                bytes += files[i].path.size();
+            // Reserved whole, the block never moves: the paths point into it.
+            auto& block = text_[firstBlock + part];
+            block.reserve(bytes);
+            std::size_t longest = from;
+            for (std::size_t i = from; i < to; ++i) {
+                const std::string& path = files[i].path;
+                const char* at = block.data() + block.size();
+                block.insert(block.end(), path.begin(), path.end());
+                paths_[first + i] = std::string_view(at, path.size());
+                identities_[first + i] = files[i].identity;
+                if (path.size() > files[longest].path.size())
+                    longest = i;
+            }
+            longestOfPart[part] = longest;
         }
     });
-    size_ += files.size();
+    for (const std::size_t i : longestOfPart)
+        if (files[i].path.size() > paths_[longest_].size())
+            longest_ = first + i;
+}
+
+std::optional<std::string_view> TfrmReallyDelete::ListedStore::longestPath() const
+{
+    if (empty())
+        return std::nullopt;
+    return paths_[longest_];
 }
 
 TfrmReallyDelete::~TfrmReallyDelete()
@@ -188,29 +219,11 @@ void TfrmReallyDelete::addFiles(const std::vector<ListedFile>& files)
     // thread while the dialog shows.
     waitForOrder();
     model_->reset(
-        [&] {
-            const std::string* longest = nullptr;
+        [&]() -> std::optional<std::string_view> {
             files_.append(files);
-            auto paths = std::make_shared<std::vector<std::string_view>>(files_.size());
-            std::mutex measuring;
-            std::size_t firstOfLongest = 0; // the part it came from: the first of equals wins
-            ForParts(files_.size(), kFilesPerThread, [&](std::size_t first, std::size_t last) {
-                const std::string* partLongest = nullptr;
-                for (std::size_t i = first; i < last; ++i) {
-                    (*paths)[i] = files_[i].path;
-                    if (!partLongest || files_[i].path.size() > partLongest->size())
-                        partLongest = &files_[i].path;
-                }
-                const std::lock_guard lock(measuring);
-                if (partLongest && (!longest || partLongest->size() > longest->size() ||
-                                    (partLongest->size() == longest->size() && first < firstOfLongest))) {
-                    longest = partLongest;
-                    firstOfLongest = first;
-                }
-            });
-            firstRows_ = FirstWithoutCase(*paths, kFirstRows);
-            sorting_ = std::async(std::launch::async, [paths] { return OrderWithoutCase(*paths); });
-            return longest;
+            firstRows_ = FirstWithoutCase(files_.paths(), kFirstRows);
+            sorting_ = std::async(std::launch::async, [paths = files_.paths()] { return OrderWithoutCase(paths); });
+            return files_.longestPath();
         },
         lb1->fontMetrics());
 }
@@ -237,7 +250,7 @@ std::vector<ListedFile> TfrmReallyDelete::files()
     std::vector<ListedFile> listed;
     listed.reserve(order_.size());
     for (const std::uint32_t i : order_)
-        listed.push_back(files_[i]);
+        listed.push_back({std::string(files_.path(i)), files_.identity(i)});
     return listed;
 }
 
@@ -269,7 +282,7 @@ TfrmReallyDelete::Removed TfrmReallyDelete::removeListed(RemoveMethod how,
 {
     waitForOrder();
     Removed removed;
-    std::vector<const std::string*> changed;
+    std::vector<std::string_view> changed;
     std::map<std::pair<dev_t, ino_t>, std::uint32_t> binnedNames;
     {
         const WaitCursor hourglass;
@@ -277,21 +290,22 @@ TfrmReallyDelete::Removed TfrmReallyDelete::removeListed(RemoveMethod how,
         bar->show();
         for (std::size_t i = 0; i < order_.size(); ++i) {
             bar->setValue(static_cast<int>(i));
-            const ListedFile& file = files_[order_[i]];
+            const std::string path(files_.path(order_[i]));
+            const FileIdentity& identity = files_.identity(order_[i]);
             std::uint32_t names = 1;
-            const RemoveOutcome outcome = removeIfUnchanged(file.path, file.identity, how, &names);
+            const RemoveOutcome outcome = removeIfUnchanged(path, identity, how, &names);
             if (outcome == RemoveOutcome::Removed) {
                 ++removed.count;
                 if (names > 1 && how == RemoveMethod::Trash) {
-                    std::uint32_t& binned = binnedNames[{file.identity.device, file.identity.inode}];
+                    std::uint32_t& binned = binnedNames[{identity.device, identity.inode}];
                     names = names > binned ? names - binned : 1;
                     ++binned;
                 }
                 if (names <= 1)
-                    removed.bytes += file.identity.size;
+                    removed.bytes += identity.size;
             } else if (outcome == RemoveOutcome::Changed) {
-                changed.push_back(&file.path);
-            } else if (!goOnAfter(file.path)) {
+                changed.push_back(files_.path(order_[i]));
+            } else if (!goOnAfter(path)) {
                 break;
             }
         }
@@ -300,7 +314,7 @@ TfrmReallyDelete::Removed TfrmReallyDelete::removeListed(RemoveMethod how,
     if (!changed.empty()) {
         std::string text = std::to_string(changed.size()) + kChangedText;
         for (std::size_t i = 0; i < changed.size() && i < kChangedNamed; ++i)
-            text += "\n" + OneLineText(*changed[i]);
+            text += "\n" + OneLineText(changed[i]);
         if (changed.size() > kChangedNamed)
             text += "\n... and " + std::to_string(changed.size() - kChangedNamed) + " more";
         ShowErrorBox(text);
@@ -347,7 +361,7 @@ void TfrmReallyDelete::finish()
         [&] {
             files_.clear();
             order_.clear();
-            return nullptr;
+            return std::nullopt;
         },
         lb1->fontMetrics());
     UpdateHeaders();

@@ -10,6 +10,7 @@
 // to that very file. The others are named in one box at the end.
 
 #include "core/markedfiles.h"
+#include "platform/bulkmemory.h"
 #include "platform/fsentry.h"
 #include "platform/listedremoval.h"
 
@@ -17,7 +18,10 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QLabel;
@@ -72,28 +76,32 @@ private:
 
     class ListModel;
 
-    // The files in the order they came, in chunks of a fixed size, so that
-    // several threads can copy a million of them in at once.
-    class ListedChunks {
+    // The files in the order they came: their paths (which the sort reads
+    // as they are) and identities side by side, the paths' text back to back
+    // in blocks, one per part of an addition, so that several threads copy a
+    // million files in at once. All of it is bulk memory: with a string per
+    // path the first opening waited on page faults.
+    class ListedStore {
     public:
-        const ListedFile& operator[](std::size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
-        std::size_t size() const { return size_; }
-        bool empty() const { return size_ == 0; }
-        void clear()
-        {
-            chunks_.clear();
-            size_ = 0;
-        }
+        std::size_t size() const { return paths_.size(); }
+        bool empty() const { return paths_.empty(); }
+        std::string_view path(std::size_t i) const { return paths_[i]; }
+        const FileIdentity& identity(std::size_t i) const { return identities_[i]; }
+        std::span<const std::string_view> paths() const { return paths_; }
+        void clear();
         // Appends copies of the files, on every processor.
         void append(const std::vector<ListedFile>& files);
+        // The longest path (the first of equals), none when empty.
+        std::optional<std::string_view> longestPath() const;
 
     private:
-        static constexpr std::size_t kChunk = std::size_t{1} << 15;
-        std::vector<std::vector<ListedFile>> chunks_;
-        std::size_t size_ = 0;
+        std::vector<std::string_view, BulkAllocator<std::string_view>> paths_;
+        std::vector<FileIdentity, BulkAllocator<FileIdentity>> identities_;
+        std::vector<std::vector<char, BulkAllocator<char>>> text_;
+        std::size_t longest_ = 0;
     };
 
-    ListedChunks files_;               // in the order they were added
+    ListedStore files_;                // in the order they were added
     std::vector<std::uint32_t> order_; // the files_ index of each row of the list, once sorted
     // While the whole list is sorted on other threads, its first rows, found
     // at once, so that the dialog shows without waiting for the sort.

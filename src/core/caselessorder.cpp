@@ -2,6 +2,7 @@
 
 #include "parallelparts.h"
 #include "platform/asciicase.h"
+#include "platform/bulkmemory.h"
 
 #include <algorithm>
 #include <future>
@@ -15,6 +16,9 @@ struct Entry {
     std::uint32_t pos = 0;
     bool firstOfEqual = false; // the first of a run of equal texts, once sorted
 };
+
+// A million of them fill fresh pages: bulk memory takes them in huge pages.
+using Index = std::vector<Entry, BulkAllocator<Entry>>;
 
 constexpr std::size_t kStep = 16;
 // Below this many texts a part is not worth a thread of its own.
@@ -38,7 +42,7 @@ void takeBytes(Entry& e, std::string_view text, std::size_t offset)
 }
 
 // How many leading bytes all texts share without regard to case.
-std::size_t commonBeginning(const std::vector<std::string_view>& texts)
+std::size_t commonBeginning(std::span<const std::string_view> texts)
 {
     if (texts.empty())
         return 0;
@@ -65,12 +69,11 @@ bool lessBytes(const Entry& a, const Entry& b)
     return a.head != b.head ? a.head < b.head : a.next < b.next;
 }
 
-void sortFrom(std::vector<Entry>& index, std::size_t lo, std::size_t hi, std::size_t offset,
-              const std::vector<std::string_view>& texts);
+void sortFrom(Index& index, std::size_t lo, std::size_t hi, std::size_t offset,
+              std::span<const std::string_view> texts);
 
 // Orders each run of index[lo, hi) that holds the same sixteen bytes.
-void sortRuns(std::vector<Entry>& index, std::size_t lo, std::size_t hi, std::size_t offset,
-              const std::vector<std::string_view>& texts)
+void sortRuns(Index& index, std::size_t lo, std::size_t hi, std::size_t offset, std::span<const std::string_view> texts)
 {
     const auto begin = index.begin();
     for (std::size_t i = lo; i < hi;) {
@@ -100,8 +103,7 @@ void sortRuns(std::vector<Entry>& index, std::size_t lo, std::size_t hi, std::si
 // Sorts index[lo, hi), whose entries hold their bytes from offset on, then
 // each run of entries with the same sixteen bytes by the next sixteen, until
 // the texts end: there they are equal, and keep the order given.
-void sortFrom(std::vector<Entry>& index, std::size_t lo, std::size_t hi, std::size_t offset,
-              const std::vector<std::string_view>& texts)
+void sortFrom(Index& index, std::size_t lo, std::size_t hi, std::size_t offset, std::span<const std::string_view> texts)
 {
     const auto begin = index.begin();
     std::sort(begin + static_cast<std::ptrdiff_t>(lo), begin + static_cast<std::ptrdiff_t>(hi), lessBytes);
@@ -111,7 +113,7 @@ void sortFrom(std::vector<Entry>& index, std::size_t lo, std::size_t hi, std::si
 // The first pass over all texts, on every processor: the halves sorted on
 // two threads and merged, then the runs shared out at run boundaries (runs
 // never meet again, so each part is ordered on its own).
-void sortAll(std::vector<Entry>& index, std::size_t offset, const std::vector<std::string_view>& texts)
+void sortAll(Index& index, std::size_t offset, std::span<const std::string_view> texts)
 {
     const auto begin = index.begin();
     const std::size_t n = index.size();
@@ -141,10 +143,10 @@ void sortAll(std::vector<Entry>& index, std::size_t offset, const std::vector<st
 }
 
 // The texts in order, each run of equal ones flagged at its first.
-std::vector<Entry> sortedIndex(const std::vector<std::string_view>& texts)
+Index sortedIndex(std::span<const std::string_view> texts)
 {
     const std::size_t common = commonBeginning(texts);
-    std::vector<Entry> index(texts.size());
+    Index index(texts.size());
     ForParts(texts.size(), kTextsPerThread, [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) {
             index[i].pos = static_cast<std::uint32_t>(i);
@@ -157,15 +159,15 @@ std::vector<Entry> sortedIndex(const std::vector<std::string_view>& texts)
 
 } // namespace
 
-std::vector<std::uint32_t> OrderWithoutCase(const std::vector<std::string_view>& texts)
+std::vector<std::uint32_t> OrderWithoutCase(std::span<const std::string_view> texts)
 {
-    const std::vector<Entry> index = sortedIndex(texts);
+    const Index index = sortedIndex(texts);
     std::vector<std::uint32_t> order(texts.size());
     std::transform(index.begin(), index.end(), order.begin(), [](const Entry& e) { return e.pos; });
     return order;
 }
 
-std::vector<std::uint32_t> FirstWithoutCase(const std::vector<std::string_view>& texts, std::size_t count)
+std::vector<std::uint32_t> FirstWithoutCase(std::span<const std::string_view> texts, std::size_t count)
 {
     const std::size_t common = commonBeginning(texts);
     // Texts compared after what they all share; equal ones by position.
@@ -206,7 +208,7 @@ std::vector<std::uint32_t> FirstWithoutCase(const std::vector<std::string_view>&
     return candidates;
 }
 
-std::vector<std::uint32_t> RanksWithoutCase(const std::vector<std::string_view>& texts)
+std::vector<std::uint32_t> RanksWithoutCase(std::span<const std::string_view> texts)
 {
     std::vector<std::uint32_t> ranks(texts.size());
     std::uint32_t rank = 0;

@@ -160,6 +160,31 @@ TEST_F(ReallyDeleteTest, ALongListShowsOneOrderFromItsFirstRowsToTheRest)
     EXPECT_EQ(rows(), expected(paths.size()));
 }
 
+// Every row claims the width of the longest path, so the list scrolls to
+// the end of it wherever it came: in any part of a long addition (copied on
+// several threads) or in either of two additions.
+TEST_F(ReallyDeleteTest, RowsAreAsWideAsTheLongestPathWhereverItCame)
+{
+    struct Case {
+        std::size_t first, second, longAt;
+    };
+    for (const Case c : {Case{40000, 0, 5}, Case{40000, 0, 39000}, Case{40000, 10, 40003}, Case{10, 40000, 2},
+                         Case{10, 40000, 39990}}) {
+        SCOPED_TRACE(c.longAt);
+        std::vector<std::string> paths;
+        for (std::size_t i = 0; i < c.first + c.second; ++i)
+            paths.push_back("/t/" + std::to_string(i % 1000));
+        paths[c.longAt] = "/t/" + std::string(300, 'W');
+        TfrmReallyDelete dialog;
+        dialog.addFiles(listed({paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(c.first)}));
+        if (c.second > 0)
+            dialog.addFiles(listed({paths.begin() + static_cast<std::ptrdiff_t>(c.first), paths.end()}));
+        const auto* lb1 = dialog.findChild<QListView*>("lb1");
+        const int rowWidth = lb1->model()->index(0, 0).data(Qt::SizeHintRole).toSize().width();
+        EXPECT_GE(rowWidth, lb1->fontMetrics().horizontalAdvance(QString::fromStdString(paths[c.longAt])));
+    }
+}
+
 TEST_F(ReallyDeleteTest, HeadersCountTheFilesAndShowTheSavingsInTheListSortedOrder)
 {
     const auto dialog = shown({"/t/beta", "/t/Gamma", "/t/alpha", "/t/ALPHA2"}, 1234567);

@@ -1,0 +1,47 @@
+#include "platform/bulkmemory.h"
+
+#include <cstdint>
+#include <new>
+#include <sys/mman.h>
+
+namespace {
+
+constexpr std::size_t kBulk = std::size_t{1} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::size_t mappedSize(std::size_t bytes)
+{
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+} // namespace
+
+void* AllocateBulk(std::size_t bytes)
+{
+    if (bytes < kBulk)
+        return ::operator new(bytes);
+    // Mapped one huge page larger than needed, then trimmed to a block that
+    // starts on a huge-page boundary, so that all of it can be huge pages.
+    const std::size_t size = mappedSize(bytes);
+    void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (const std::uintptr_t tail = start + kHugePage - aligned; tail > 0)
+        munmap(reinterpret_cast<void*>(aligned + size), tail);
+    auto* block = reinterpret_cast<void*>(aligned);
+    // Only a hint: where the system has no huge pages the block still works.
+    madvise(block, size, MADV_HUGEPAGE);
+    return block;
+}
+
+void FreeBulk(void* block, std::size_t bytes) noexcept
+{
+    if (bytes < kBulk)
+        ::operator delete(block);
+    else
+        munmap(block, mappedSize(bytes));
+}
