@@ -26,13 +26,13 @@ void* AllocateBulk(std::size_t bytes)
     void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
-    if (aligned > start)
-        munmap(mapped, aligned - start);
-    if (const std::uintptr_t tail = start + kHugePage - aligned; tail > 0)
-        munmap(reinterpret_cast<void*>(aligned + size), tail);
-    auto* block = reinterpret_cast<void*>(aligned);
+    auto* base = static_cast<char*>(mapped);
+    const std::size_t skip = (kHugePage - reinterpret_cast<std::uintptr_t>(base) % kHugePage) % kHugePage;
+    if (skip > 0)
+        munmap(base, skip);
+    char* block = base + skip;
+    if (const std::size_t tail = kHugePage - skip; tail > 0)
+        munmap(block + size, tail);
     // Only a hint: where the system has no huge pages the block still works.
     madvise(block, size, MADV_HUGEPAGE);
     return block;
