@@ -15,8 +15,9 @@ TEST(BulkMemory, BlocksOfEverySizeHoldTheirBytesAndLargeOnesStartOnAHugePage)
     for (const std::size_t bytes : {std::size_t{1}, kMiB - 1, kMiB, 2 * kMiB, 3 * kMiB + 5}) {
         SCOPED_TRACE(bytes);
         auto* block = static_cast<unsigned char*>(AllocateBulk(bytes));
-        if (bytes >= kMiB)
+        if (bytes >= kMiB) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2 * kMiB), 0u);
+        }
         for (std::size_t i = 0; i < bytes; ++i)
             block[i] = static_cast<unsigned char>(i * 7);
         std::size_t wrong = 0;
