@@ -10,10 +10,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -106,8 +106,10 @@ private:
 ContentFile* ContentMatch::Worker::open(Member& m)
 {
     if (!m.file) {
-        const ContentCandidate& c = match_.candidates_[m.index];
-        m.file = std::make_unique<ContentFile>(JoinPath(c.folder, c.name), c.identity);
+        std::string_view folder;
+        std::string_view name;
+        match_.candidates_.nameOf(m.index, folder, name);
+        m.file = std::make_unique<ContentFile>(JoinPath(folder, name), match_.candidates_.identity(m.index));
     }
     return m.file->isOpen() ? m.file.get() : nullptr;
 }
@@ -310,7 +312,7 @@ void ContentMatch::Worker::process(const Group& sameSize, std::vector<Group>& ou
     members_.clear();
     for (const std::uint32_t index : sameSize)
         members_.push_back({index, 0, nullptr});
-    size_ = match_.candidates_[sameSize.front()].identity.size;
+    size_ = match_.sizeOf(sameSize.front());
 
     Bucket all(members_.size());
     for (size_t p = 0; p < all.size(); ++p)
@@ -340,7 +342,7 @@ void ContentMatch::Worker::process(const Group& sameSize, std::vector<Group>& ou
     members_.clear();
 }
 
-ContentMatch::ContentMatch(std::vector<ContentCandidate> candidates) : candidates_(std::move(candidates))
+ContentMatch::ContentMatch(ContentCandidates candidates) : candidates_(std::move(candidates))
 {}
 
 ContentMatch::~ContentMatch() = default;
@@ -354,32 +356,39 @@ void ContentMatch::setThreads(unsigned threads)
 // candidate order; only sizes with two files or more.
 std::vector<ContentMatch::Group> ContentMatch::sizeGroups() const
 {
-    std::vector<std::uint32_t> order;
-    order.reserve(candidates_.size());
-    for (size_t i = 0; i < candidates_.size(); ++i)
-        if (candidates_[i].identity.size > 0)
-            order.push_back(static_cast<std::uint32_t>(i));
-    std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return candidates_[a].identity.size < candidates_[b].identity.size;
-    });
+    std::vector<std::pair<FileSize, std::uint32_t>> bySize; // ties in candidate order
+    bySize.reserve(candidates_.count);
+    for (std::uint32_t c = 0; c < candidates_.count; ++c)
+        if (const FileSize size = sizeOf(c); size > 0)
+            bySize.emplace_back(size, c);
+    std::sort(bySize.begin(), bySize.end());
+    struct Name {
+        dev_t device;
+        ino_t inode;
+        std::uint32_t walkOrder;
+        std::uint32_t candidate;
+    };
+    std::vector<Name> names;
     std::vector<Group> groups;
-    for (size_t from = 0; from < order.size();) {
+    for (size_t from = 0; from < bySize.size();) {
         size_t to = from + 1;
-        const FileSize size = candidates_[order[from]].identity.size;
-        while (to < order.size() && candidates_[order[to]].identity.size == size)
+        while (to < bySize.size() && bySize[to].first == bySize[from].first)
             ++to;
         if (to - from >= 2) {
-            std::map<std::pair<dev_t, ino_t>, std::uint32_t> firstName;
+            names.clear();
             for (size_t i = from; i < to; ++i) {
-                const ContentCandidate& c = candidates_[order[i]];
-                auto [it, added] = firstName.try_emplace({c.identity.device, c.identity.inode}, order[i]);
-                if (!added && c.walkOrder < candidates_[it->second].walkOrder)
-                    it->second = order[i];
+                const std::uint32_t c = bySize[i].second;
+                const FileIdentity id = candidates_.identity(c);
+                names.push_back({id.device, id.inode, candidates_.walkOrder(c), c});
             }
-            if (firstName.size() >= 2) {
-                Group g;
-                for (const auto& [file, index] : firstName)
-                    g.push_back(index);
+            std::sort(names.begin(), names.end(), [](const Name& a, const Name& b) {
+                return std::tie(a.device, a.inode, a.walkOrder) < std::tie(b.device, b.inode, b.walkOrder);
+            });
+            Group g;
+            for (size_t i = 0; i < names.size(); ++i)
+                if (i == 0 || names[i].device != names[i - 1].device || names[i].inode != names[i - 1].inode)
+                    g.push_back(names[i].candidate);
+            if (g.size() >= 2) {
                 std::sort(g.begin(), g.end());
                 groups.push_back(std::move(g));
             }
@@ -432,7 +441,7 @@ public:
 private:
     // The candidate's folder, opened unless the last candidate's was the
     // same; -1 when it cannot be opened.
-    int folderOf(const ContentCandidate& c);
+    int folderOf(std::string_view folder);
     bool readAsListed(const EdgeReader::Job& job, const FileIdentity& listed) const;
 
     ContentMatch& match_;
@@ -448,12 +457,12 @@ private:
     std::vector<FdHandle> earlier_; // other folders of the batch's files
 };
 
-int ContentMatch::EdgeBatch::folderOf(const ContentCandidate& c)
+int ContentMatch::EdgeBatch::folderOf(std::string_view folder)
 {
-    if (c.folder != folder_ || !folderFd_.valid()) {
+    if (folder != folder_ || !folderFd_.valid()) {
         if (folderFd_.valid())
             earlier_.push_back(std::move(folderFd_));
-        folder_ = c.folder;
+        folder_ = folder;
         folderFd_ = openFolderToRead(folder_);
     }
     return folderFd_.get();
@@ -461,15 +470,17 @@ int ContentMatch::EdgeBatch::folderOf(const ContentCandidate& c)
 
 void ContentMatch::EdgeBatch::add(std::uint32_t candidate)
 {
-    const ContentCandidate& c = match_.candidates_[candidate];
-    const int folder = folderOf(c);
+    std::string_view folderName;
+    std::string_view name;
+    match_.candidates_.nameOf(candidate, folderName, name);
+    const int folder = folderOf(folderName);
     if (folder < 0)
         return;
-    const FileSize size = c.identity.size;
+    const FileSize size = match_.sizeOf(candidate);
     char* block = blocks_.data() + count_ * 2 * kEdgeBlock;
     EdgeReader::Job& job = jobs_[count_];
     job.folderFd = folder;
-    job.name.assign(c.name);
+    job.name.assign(name);
     job.parts[0] = {0, static_cast<size_t>(std::min<FileSize>(size, kEdgeBlock)), block};
     job.parts[1] = size > static_cast<FileSize>(2 * kEdgeBlock)
                        ? EdgeReader::Part{size - static_cast<FileSize>(kEdgeBlock), kEdgeBlock, block + kEdgeBlock}
@@ -493,7 +504,7 @@ void ContentMatch::EdgeBatch::flush()
     for (size_t j = 0; j < count_ && !match_.aborted_; ++j) {
         const EdgeReader::Job& job = jobs_[j];
         const std::uint32_t c = candidates_[j];
-        if (!job.read && !readAsListed(job, match_.candidates_[c].identity))
+        if (!job.read && !readAsListed(job, match_.candidates_.identity(c)))
             continue;
         std::uint64_t edge = XXH3_64bits(job.parts[0].buffer, job.parts[0].length);
         if (job.parts[1].length > 0)
@@ -519,12 +530,18 @@ std::vector<ContentMatch::Group> ContentMatch::splitByEdges(const std::vector<Gr
                                                             const std::function<void()>& pump)
 {
     std::vector<std::uint32_t> order;
-    for (const Group& g : tasks)
-        order.insert(order.end(), g.begin(), g.end());
-    std::sort(order.begin(), order.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return candidates_[a].walkOrder < candidates_[b].walkOrder; });
-    std::vector<std::uint64_t> edges(candidates_.size());
-    std::vector<std::uint8_t> read(candidates_.size());
+    {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> walked; // walk order, candidate
+        for (const Group& g : tasks)
+            for (const std::uint32_t c : g)
+                walked.emplace_back(candidates_.walkOrder(c), c);
+        std::sort(walked.begin(), walked.end());
+        order.reserve(walked.size());
+        for (const auto& [at, c] : walked)
+            order.push_back(c);
+    }
+    std::vector<std::uint64_t> edges(candidates_.count);
+    std::vector<std::uint8_t> read(candidates_.count);
     std::atomic<size_t> next{0};
     onThreads(
         [&] {
@@ -540,7 +557,7 @@ std::vector<ContentMatch::Group> ContentMatch::splitByEdges(const std::vector<Gr
         return {};
     std::vector<Group> out;
     for (const Group& g : tasks) {
-        const FileSize size = candidates_[g.front()].identity.size;
+        const FileSize size = sizeOf(g.front());
         std::unordered_map<std::uint64_t, size_t> byEdge; // edge, index in same
         std::vector<Group> same;
         for (const std::uint32_t c : g) {
@@ -569,14 +586,14 @@ bool ContentMatch::run(const std::function<void()>& pump)
     std::vector<Group> tasks = sizeGroups();
     FileSize total = 0;
     for (const Group& g : tasks)
-        total += candidates_[g.front()].identity.size * static_cast<FileSize>(g.size());
+        total += sizeOf(g.front()) * static_cast<FileSize>(g.size());
     total_ = total;
     done_ = 0;
     tasks = splitByEdges(tasks, pump);
     // The largest first, so that no thread is left with a big one at the end.
     std::stable_sort(tasks.begin(), tasks.end(), [this](const Group& a, const Group& b) {
-        return candidates_[a.front()].identity.size * static_cast<FileSize>(a.size()) >
-               candidates_[b.front()].identity.size * static_cast<FileSize>(b.size());
+        return sizeOf(a.front()) * static_cast<FileSize>(a.size()) >
+               sizeOf(b.front()) * static_cast<FileSize>(b.size());
     });
 
     std::vector<std::vector<Group>> results(tasks.size());

@@ -41,13 +41,18 @@ using DigestFactory = std::function<std::unique_ptr<ContentDigest>()>;
 // XXH3 128-bit.
 std::unique_ptr<ContentDigest> makeXxh3Digest();
 
-// A file to compare: its folder and name are views into text that outlives
-// the comparison (a scan's found-files list holds millions of them).
-struct ContentCandidate {
-    std::string_view folder;
-    std::string_view name;
-    FileIdentity identity; // as the walk listed it
-    std::uint32_t walkOrder = 0;
+// The files to compare, asked for by number from 0 to count - 1: the
+// comparison keeps no copy of what a scan's found-files list already holds
+// for millions of files. The functions are called from the worker threads;
+// the views they give stay valid while the comparison runs.
+struct ContentCandidates {
+    std::uint32_t count = 0;
+    std::function<void(std::uint32_t, std::string_view& folder, std::string_view& name)> nameOf;
+    // The file as the walk listed it.
+    std::function<FileIdentity(std::uint32_t)> identity;
+    // The order the walk met the files in: of several names of one file,
+    // the first met stands for it.
+    std::function<std::uint32_t(std::uint32_t)> walkOrder;
 };
 
 class ContentMatch {
@@ -55,7 +60,7 @@ public:
     // The first and last blocks compared before whole files are read.
     static constexpr size_t kEdgeBlock = 4096;
 
-    explicit ContentMatch(std::vector<ContentCandidate> candidates);
+    explicit ContentMatch(ContentCandidates candidates);
     ~ContentMatch();
     ContentMatch(const ContentMatch&) = delete;
     ContentMatch& operator=(const ContentMatch&) = delete;
@@ -86,13 +91,14 @@ private:
     class EdgeBatch;
     using Group = std::vector<std::uint32_t>;
 
+    FileSize sizeOf(std::uint32_t candidate) const { return candidates_.identity(candidate).size; }
     std::vector<Group> sizeGroups() const;
     std::vector<Group> splitByEdges(const std::vector<Group>& tasks, const std::function<void()>& pump);
     // Runs body on every worker thread, calling pump here until all end.
     void onThreads(const std::function<void()>& body, const std::function<void()>& pump);
     void credit(FileSize bytes) { done_ += bytes; }
 
-    std::vector<ContentCandidate> candidates_;
+    ContentCandidates candidates_;
     DigestFactory digests_;
     unsigned threads_ = 2;
     std::atomic<bool> aborted_{false};

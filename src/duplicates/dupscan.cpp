@@ -141,10 +141,13 @@ const std::string& DupScan::typeOf(std::string_view name)
 void DupScan::finish()
 {
     const std::vector<std::uint32_t> before = lbList_.sortCaseless();
-    std::vector<Seen> sorted(seen_.size());
-    for (size_t i = 0; i < before.size() && i < sorted.size(); ++i)
-        sorted[i] = seen_[before[i]];
-    seen_.swap(sorted);
+    {
+        // The old order goes before the results take memory of their own.
+        std::vector<Seen> sorted(seen_.size());
+        for (size_t i = 0; i < before.size() && i < sorted.size(); ++i)
+            sorted[i] = seen_[before[i]];
+        seen_.swap(sorted);
+    }
     if (options_.duplicateMode && options_.matchCriterion == kContentCriterion) {
         addContentGroups(before);
     } else if (options_.duplicateMode) {
@@ -197,36 +200,28 @@ void DupScan::addContentGroups(const std::vector<std::uint32_t>& walkOrder)
     groups_.clear();
     if (scanAborted_)
         return;
-    std::vector<ContentCandidate> candidates;
+    // The runs of two or more lines of one size are the candidates.
     std::vector<std::uint32_t> lineOf; // by candidate
-    std::array<std::string_view, 7> cells;
-    const auto addCandidate = [&](size_t i) {
-        gridCells(lbList_.line(i), true, kContentCriterion, cells);
-        candidates.push_back({cells[static_cast<size_t>(DupColumn::Folder)],
-                              cells[static_cast<size_t>(DupColumn::Name)], identity(static_cast<std::uint32_t>(i) + 1),
-                              walkOrder[i]});
-        lineOf.push_back(static_cast<std::uint32_t>(i));
-    };
     const size_t n = lbList_.size();
-    // The runs of two or more lines of one size, counted first so that the
-    // candidates are laid out once.
-    std::vector<std::pair<size_t, size_t>> runs;
-    size_t count = 0;
     for (size_t i0 = 0; i0 < n;) {
         size_t i = i0 + 1;
         while (i < n && seen_[i].size == seen_[i0].size)
             ++i;
-        if (i - i0 >= 2 && seen_[i0].size > 0) {
-            runs.emplace_back(i0, i);
-            count += i - i0;
-        }
+        if (i - i0 >= 2 && seen_[i0].size > 0)
+            for (size_t k = i0; k < i; ++k)
+                lineOf.push_back(static_cast<std::uint32_t>(k));
         i0 = i;
     }
-    candidates.reserve(count);
-    lineOf.reserve(count);
-    for (const auto& [from, to] : runs)
-        for (size_t k = from; k < to; ++k)
-            addCandidate(k);
+    ContentCandidates candidates;
+    candidates.count = static_cast<std::uint32_t>(lineOf.size());
+    candidates.nameOf = [&](std::uint32_t c, std::string_view& folder, std::string_view& name) {
+        std::array<std::string_view, 7> cells;
+        gridCells(lbList_.line(lineOf[c]), true, kContentCriterion, cells);
+        folder = cells[static_cast<size_t>(DupColumn::Folder)];
+        name = cells[static_cast<size_t>(DupColumn::Name)];
+    };
+    candidates.identity = [&](std::uint32_t c) { return identity(lineOf[c] + 1); };
+    candidates.walkOrder = [&](std::uint32_t c) { return walkOrder[lineOf[c]]; };
 
     ContentMatch match(std::move(candidates));
     match.setThreads(std::thread::hardware_concurrency());

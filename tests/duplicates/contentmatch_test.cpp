@@ -60,13 +60,34 @@ FileIdentity identityOf(const std::string& path)
     return id;
 }
 
-// Candidates in the order given, each named by its path relative to dir
-// (both views: dir and names outlive the comparison).
-std::vector<ContentCandidate> candidatesOf(const TempDir& dir, const std::vector<std::string>& names)
+// A file to compare as a list of them gives it.
+struct Listed {
+    std::string folder;
+    std::string name;
+    FileIdentity identity;
+    std::uint32_t walkOrder = 0;
+};
+
+// Files in the order given, each named by its path relative to dir.
+std::vector<Listed> listedOf(const TempDir& dir, const std::vector<std::string>& names)
 {
-    std::vector<ContentCandidate> out;
+    std::vector<Listed> out;
     for (const std::string& n : names)
         out.push_back({dir.path(), n, identityOf(dir / n), static_cast<std::uint32_t>(out.size())});
+    return out;
+}
+
+// The candidates of a list that outlives the comparison.
+ContentCandidates candidatesOf(const std::vector<Listed>& listed)
+{
+    ContentCandidates out;
+    out.count = static_cast<std::uint32_t>(listed.size());
+    out.nameOf = [&listed](std::uint32_t c, std::string_view& folder, std::string_view& name) {
+        folder = listed[c].folder;
+        name = listed[c].name;
+    };
+    out.identity = [&listed](std::uint32_t c) { return listed[c].identity; };
+    out.walkOrder = [&listed](std::uint32_t c) { return listed[c].walkOrder; };
     return out;
 }
 
@@ -87,7 +108,8 @@ Groups groupsOf(ContentMatch& match, const std::vector<std::string>& names)
 Groups matchOf(const TempDir& dir, const std::vector<std::string>& names, DigestFactory digests = {},
                unsigned threads = 2)
 {
-    ContentMatch match(candidatesOf(dir, names));
+    const std::vector<Listed> listed = listedOf(dir, names);
+    ContentMatch match(candidatesOf(listed));
     if (digests)
         match.setDigestFactory(std::move(digests));
     match.setThreads(threads);
@@ -178,10 +200,10 @@ TEST(ContentMatch, NamesOfOneFileAreOneCandidateByTheFirstNameMet)
             dir.write(copy, content);
             names.push_back(copy);
         }
-        std::vector<ContentCandidate> candidates = candidatesOf(dir, names);
-        for (size_t i = 0; i < candidates.size(); ++i)
-            candidates[i].walkOrder = c.walkOrder[i];
-        ContentMatch match(std::move(candidates));
+        std::vector<Listed> listed = listedOf(dir, names);
+        for (size_t i = 0; i < listed.size(); ++i)
+            listed[i].walkOrder = c.walkOrder[i];
+        ContentMatch match(candidatesOf(listed));
         EXPECT_EQ(groupsOf(match, names), c.groups);
     }
 }
@@ -191,7 +213,7 @@ TEST(ContentMatch, FilesThatCannotBeReadAsListedLeaveTheirGroup)
     const std::string content = bytes(10000, 6);
     struct Case {
         const char* what;
-        std::function<void(TempDir&, std::vector<ContentCandidate>&)> spoil; // "b" before the run
+        std::function<void(TempDir&, std::vector<Listed>&)> spoil; // "b" before the run
         Groups groups;
     };
     const std::vector<Case> cases{
@@ -219,9 +241,9 @@ TEST(ContentMatch, FilesThatCannotBeReadAsListedLeaveTheirGroup)
         const std::vector<std::string> names{"a", "b", "c"};
         for (const std::string& n : names)
             dir.write(n, content);
-        std::vector<ContentCandidate> candidates = candidatesOf(dir, names);
-        c.spoil(dir, candidates);
-        ContentMatch match(std::move(candidates));
+        std::vector<Listed> listed = listedOf(dir, names);
+        c.spoil(dir, listed);
+        ContentMatch match(candidatesOf(listed));
         EXPECT_EQ(groupsOf(match, names), c.groups);
     }
 }
@@ -235,7 +257,8 @@ TEST(ContentMatch, AFileChangedBetweenTheStagesIsNoCopy)
     const std::vector<std::string> names{"a", "b"};
     for (const std::string& n : names)
         dir.write(n, content);
-    ContentMatch match(candidatesOf(dir, names));
+    const std::vector<Listed> listed = listedOf(dir, names);
+    ContentMatch match(candidatesOf(listed));
     const std::string b = dir / "b";
     match.setDigestFactory(constantDigests([b] {
         const int fd = ::open(b.c_str(), O_WRONLY);
@@ -255,7 +278,8 @@ TEST(ContentMatch, AbortStopsInsideALargeFileAndListsNothing)
         dir.write(n);
         ASSERT_EQ(::truncate((dir / n).c_str(), kSize), 0);
     }
-    ContentMatch match(candidatesOf(dir, names));
+    const std::vector<Listed> listed = listedOf(dir, names);
+    ContentMatch match(candidatesOf(listed));
     EXPECT_FALSE(match.run([&] {
         if (match.bytesDone() > 0)
             match.abort();
@@ -274,7 +298,8 @@ TEST(ContentMatch, ProgressEndsAtTheBytesOfTheCandidates)
     dir.write("c", withByte(content, 5, 'x'));
     dir.write("alone", bytes(100, 1));
     const std::vector<std::string> names{"a", "b", "c", "alone"};
-    ContentMatch match(candidatesOf(dir, names));
+    const std::vector<Listed> listed = listedOf(dir, names);
+    ContentMatch match(candidatesOf(listed));
     EXPECT_EQ(groupsOf(match, names), (Groups{{"a", "b"}}));
     EXPECT_EQ(match.bytesTotal(), 3 * static_cast<FileSize>(kBig));
     EXPECT_EQ(match.bytesDone(), match.bytesTotal());
