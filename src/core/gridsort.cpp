@@ -3,6 +3,7 @@
 #include "caselessorder.h"
 #include "gridmodel.h"
 #include "parallelparts.h"
+#include "platform/bulkmemory.h"
 #include "platform/regional.h"
 
 #include <algorithm>
@@ -47,8 +48,12 @@ template <typename F> void forParts(std::size_t count, const F& f)
 
 // The pass the text sort uses for at most five rows: adjacent pairs swapped
 // until a walk makes no swap.
+// The large arrays of a sort come in bulk memory: fresh pages cost a fault
+// each, which for a million rows took longer than the sort.
+template <typename T> using BulkVector = std::vector<T, BulkAllocator<T>>;
+
 template <typename Entry, typename Less>
-void bubbleSort(std::vector<Entry>& t, int lo, int hi, bool descending, const Less& less)
+void bubbleSort(BulkVector<Entry>& t, int lo, int hi, bool descending, const Less& less)
 {
     bool swapped = true;
     while (swapped) {
@@ -68,7 +73,7 @@ void bubbleSort(std::vector<Entry>& t, int lo, int hi, bool descending, const Le
 // parts never meet again, so they may be sorted on two threads (up to
 // `threads`) and end exactly as on one.
 template <typename Entry, typename Less>
-void quickSort(std::vector<Entry>& t, int lo, int hi, bool descending, bool bubbleShortRanges, const Less& less,
+void quickSort(BulkVector<Entry>& t, int lo, int hi, bool descending, bool bubbleShortRanges, const Less& less,
                int threads = 1)
 {
     for (;;) {
@@ -121,9 +126,9 @@ void quickSort(std::vector<Entry>& t, int lo, int hi, bool descending, bool bubb
 }
 
 // Moves the rows of the range into the order of the sorted index.
-template <typename Entry> void reorderRows(GridModel& grid, int firstRow, const std::vector<Entry>& index)
+template <typename Entry> void reorderRows(GridModel& grid, int firstRow, const BulkVector<Entry>& index)
 {
-    std::vector<GridModel::Row> sorted(index.size());
+    BulkVector<GridModel::Row> sorted(index.size());
     forParts(index.size(), [&](std::size_t begin, std::size_t end) {
         for (size_t r = begin; r < end; ++r)
             sorted[r] = std::move(grid.rowData(firstRow + static_cast<int>(index[r].row)));
@@ -147,7 +152,7 @@ void sortByValue(GridModel& grid, int firstRow, int lastRow, bool descending, in
 {
     if (!clampRange(grid, firstRow, lastRow))
         return;
-    std::vector<ValueEntry> index(static_cast<size_t>(lastRow - firstRow + 1));
+    BulkVector<ValueEntry> index(static_cast<size_t>(lastRow - firstRow + 1));
     const GridModel& cells = grid;
     forParts(index.size(), [&](std::size_t begin, std::size_t end) {
         for (size_t r = begin; r < end; ++r)
@@ -222,7 +227,7 @@ void SortGridByText(GridModel& grid, int firstRow, int lastRow, bool descending,
     if (!clampRange(grid, firstRow, lastRow))
         return;
     const size_t count = static_cast<size_t>(lastRow - firstRow) + 1;
-    std::vector<std::string_view> texts(count);
+    BulkVector<std::string_view> texts(count);
     const GridModel& cells = grid;
     forParts(count, [&](std::size_t begin, std::size_t end) {
         for (size_t r = begin; r < end; ++r)
@@ -231,7 +236,7 @@ void SortGridByText(GridModel& grid, int firstRow, int lastRow, bool descending,
     // The distinct texts in order once, by their folded bytes; then the
     // procedure runs on ranks.
     const std::vector<std::uint32_t> ranks = RanksWithoutCase(texts);
-    std::vector<RankEntry> index(count);
+    BulkVector<RankEntry> index(count);
     for (size_t r = 0; r < count; ++r)
         index[r] = {ranks[r], static_cast<std::uint32_t>(r)};
     auto less = [](const RankEntry& a, const RankEntry& b) { return a.rank < b.rank; };
