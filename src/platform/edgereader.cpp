@@ -8,11 +8,11 @@ namespace {
 
 // No O_CLOEXEC: files opened into the ring's table have no descriptor (and the
 // system refuses the flag there).
-constexpr int kOpenFlags = O_RDONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_NOATIME;
+constexpr int kOpenFlags = O_RDONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
 // Each job opens its file, then reads its parts, linked so that a failed
 // step cancels the rest; a job's file stays in its slot of the ring's file
 // table until the next batch opens another file there.
-constexpr size_t kStepsPerJob = 1 + EdgeReader::kParts;
+constexpr size_t kStepsPerJob = EdgeReader::kSteps;
 // User data of the cancel request sent on a stop.
 constexpr __u64 kCancelTag = ~__u64{0};
 constexpr long long kWaitNs = 10'000'000;
@@ -50,56 +50,53 @@ EdgeReader::~EdgeReader()
         io_uring_queue_exit(&ring_->ring);
 }
 
-void EdgeReader::readBatch(std::array<Job, kBatch>& jobs, size_t count, const std::atomic<bool>& stop)
+// Queues the open and the reads of one job; returns how many requests.
+size_t EdgeReader::queue(const Job& job, size_t slot, int openFlags)
 {
-    for (size_t j = 0; j < count; ++j)
-        jobs[j].read = false;
-    if (!ring_ || count == 0 || stop)
-        return;
     io_uring* ring = &ring_->ring;
-    std::array<std::array<int, kStepsPerJob>, kBatch> results{};
-    size_t pending = 0;
-    for (size_t j = 0; j < count; ++j) {
-        const Job& job = jobs[j];
-        size_t last = 0;
-        for (size_t p = 0; p < kParts; ++p)
-            if (job.parts[p].length > 0)
-                last = p + 1;
-        io_uring_sqe* sqe = io_uring_get_sqe(ring);
-        io_uring_prep_openat_direct(sqe, job.folderFd, job.name.c_str(), kOpenFlags, 0, static_cast<unsigned>(j));
-        sqe->user_data = tag(j, 0);
-        if (last > 0)
+    size_t last = 0;
+    for (size_t p = 0; p < kParts; ++p)
+        if (job.parts[p].length > 0)
+            last = p + 1;
+    io_uring_sqe* sqe = io_uring_get_sqe(ring);
+    io_uring_prep_openat_direct(sqe, job.folderFd, job.name.c_str(), openFlags, 0, static_cast<unsigned>(slot));
+    sqe->user_data = tag(slot, 0);
+    if (last > 0)
+        sqe->flags |= IOSQE_IO_LINK;
+    size_t queued = 1;
+    for (size_t p = 0; p < last; ++p) {
+        const Part& part = job.parts[p];
+        if (part.length == 0)
+            continue;
+        sqe = io_uring_get_sqe(ring);
+        io_uring_prep_read(sqe, static_cast<int>(slot), part.buffer, static_cast<unsigned>(part.length),
+                           static_cast<__u64>(part.offset));
+        // Only what is in the page cache: a FIFO or a device, which could
+        // wait for ever, and a file on a slow disk answer EAGAIN.
+        sqe->rw_flags = RWF_NOWAIT;
+        sqe->flags |= IOSQE_FIXED_FILE;
+        if (p + 1 < last)
             sqe->flags |= IOSQE_IO_LINK;
-        ++pending;
-        for (size_t p = 0; p < last; ++p) {
-            const Part& part = job.parts[p];
-            if (part.length == 0)
-                continue;
-            sqe = io_uring_get_sqe(ring);
-            io_uring_prep_read(sqe, static_cast<int>(j), part.buffer, static_cast<unsigned>(part.length),
-                               static_cast<__u64>(part.offset));
-            // Only what is in the page cache: a FIFO or a device, which
-            // could wait for ever, and a file on a slow disk answer EAGAIN.
-            sqe->rw_flags = RWF_NOWAIT;
-            sqe->flags |= IOSQE_FIXED_FILE;
-            if (p + 1 < last)
-                sqe->flags |= IOSQE_IO_LINK;
-            sqe->user_data = tag(j, p + 1);
-            ++pending;
-        }
+        sqe->user_data = tag(slot, p + 1);
+        ++queued;
     }
+    return queued;
+}
+
+// Submits what is queued and waits for the answers to pending requests.
+void EdgeReader::await(size_t pending, Results& results, const std::atomic<bool>& stop)
+{
+    io_uring* ring = &ring_->ring;
     bool cancelled = false;
     while (pending > 0) {
         io_uring_cqe* cqe = nullptr;
         __kernel_timespec wait{0, kWaitNs};
         const int got = io_uring_submit_and_wait_timeout(ring, &cqe, 1, &wait, nullptr);
-        if (got < 0 && got != -ETIME && got != -EINTR) {
-            // The ring failed: nothing more will come back that can be told
-            // apart; whatever was read is given up.
-            for (size_t j = 0; j < count; ++j)
-                results[j][0] = -EIO;
+        // Requests in flight write into the callers' buffers: only their
+        // answers end the wait, unless the ring itself is broken.
+        if (got < 0 && got != -ETIME && got != -EINTR && got != -EAGAIN && got != -EBUSY &&
+            io_uring_wait_cqe(ring, &cqe) < 0)
             break;
-        }
         unsigned head = 0;
         unsigned seen = 0;
         io_uring_for_each_cqe(ring, head, cqe)
@@ -120,6 +117,26 @@ void EdgeReader::readBatch(std::array<Job, kBatch>& jobs, size_t count, const st
             cancelled = true;
         }
     }
+}
+
+void EdgeReader::readBatch(std::array<Job, kBatch>& jobs, size_t count, const std::atomic<bool>& stop)
+{
+    for (size_t j = 0; j < count; ++j)
+        jobs[j].read = false;
+    if (!ring_ || count == 0 || stop)
+        return;
+    Results results{};
+    size_t pending = 0;
+    for (size_t j = 0; j < count; ++j)
+        pending += queue(jobs[j], j, kOpenFlags | O_NOATIME);
+    await(pending, results, stop);
+    // The access time is kept only for the owner: the others' files are
+    // opened again without asking for it.
+    pending = 0;
+    for (size_t j = 0; j < count && !stop; ++j)
+        if (results[j][0] == -EPERM)
+            pending += queue(jobs[j], j, kOpenFlags);
+    await(pending, results, stop);
     if (stop)
         return;
     for (size_t j = 0; j < count; ++j) {

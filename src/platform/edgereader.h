@@ -22,6 +22,8 @@ public:
     static constexpr size_t kBatch = 32;
     // Places read in one file.
     static constexpr size_t kParts = 2;
+    // Requests for one file: it is opened, then each part read.
+    static constexpr size_t kSteps = 1 + kParts;
 
     struct Part {
         FileSize offset = 0;
@@ -50,6 +52,10 @@ public:
     void readBatch(std::array<Job, kBatch>& jobs, size_t count, const std::atomic<bool>& stop);
 
 private:
+    using Results = std::array<std::array<int, kSteps>, kBatch>;
+    size_t queue(const Job& job, size_t slot, int openFlags);
+    void await(size_t pending, Results& results, const std::atomic<bool>& stop);
+
     struct Ring;
     std::unique_ptr<Ring> ring_;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -91,4 +92,39 @@ TEST(EdgeReader, AStoppedBatchReadsNothing)
     const std::atomic<bool> stop{true};
     reader.readBatch(jobs, 1, stop);
     EXPECT_FALSE(jobs[0].read);
+}
+
+// The access time can be kept only by a file's owner; files of others are
+// still read. Shown as root by reading in a child that turned into nobody.
+TEST(EdgeReader, ReadsFilesOfOtherOwners)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to read as another user";
+    TempDir dir;
+    dir.write("theirs", "0123456789");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(2);
+        EdgeReader reader;
+        if (!reader.available())
+            ::_exit(3);
+        const FdHandle folder(::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        std::array<EdgeReader::Job, EdgeReader::kBatch> jobs;
+        char buffer[10];
+        jobs[0].folderFd = folder.get();
+        jobs[0].name = "theirs";
+        jobs[0].parts[0] = {0, 10, buffer};
+        const std::atomic<bool> stop{false};
+        reader.readBatch(jobs, 1, stop);
+        ::_exit(jobs[0].read && std::string(buffer, 10) == "0123456789" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "no io_uring here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
