@@ -10,7 +10,9 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <future>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,19 +149,28 @@ bool clampRange(const GridModel& grid, int& firstRow, int& lastRow)
     return lastRow - firstRow >= 1;
 }
 
+// The sorted index of `count` rows, row r's key keyAt(r).
+template <typename KeyAt> BulkVector<ValueEntry> sortedByValue(size_t count, bool descending, const KeyAt& keyAt)
+{
+    BulkVector<ValueEntry> index(count);
+    forParts(index.size(), [&](std::size_t begin, std::size_t end) {
+        for (size_t r = begin; r < end; ++r)
+            index[r] = {keyAt(r), static_cast<std::uint32_t>(r)};
+    });
+    auto less = [](const ValueEntry& a, const ValueEntry& b) { return a.key < b.key; };
+    quickSort(index, 0, static_cast<int>(index.size()) - 1, descending, false, less, sortThreads());
+    return index;
+}
+
 template <typename KeyOf>
 void sortByValue(GridModel& grid, int firstRow, int lastRow, bool descending, int col, const KeyOf& keyOf)
 {
     if (!clampRange(grid, firstRow, lastRow))
         return;
-    BulkVector<ValueEntry> index(static_cast<size_t>(lastRow - firstRow + 1));
     const GridModel& cells = grid;
-    forParts(index.size(), [&](std::size_t begin, std::size_t end) {
-        for (size_t r = begin; r < end; ++r)
-            index[r] = {keyOf(cells.cell(col, firstRow + static_cast<int>(r))), static_cast<std::uint32_t>(r)};
-    });
-    auto less = [](const ValueEntry& a, const ValueEntry& b) { return a.key < b.key; };
-    quickSort(index, 0, static_cast<int>(index.size()) - 1, descending, false, less, sortThreads());
+    const BulkVector<ValueEntry> index =
+        sortedByValue(static_cast<size_t>(lastRow - firstRow + 1), descending,
+                      [&](size_t r) { return keyOf(cells.cell(col, firstRow + static_cast<int>(r))); });
     reorderRows(grid, firstRow, index);
 }
 
@@ -249,6 +260,22 @@ void SortGridByNumber(GridModel& grid, int firstRow, int lastRow, bool descendin
     const std::string decimal = RegionalSettings::current().decimalSeparator;
     sortByValue(grid, firstRow, lastRow, descending, col,
                 [&decimal](std::string_view cell) { return numberKey(cell, decimal); });
+}
+
+std::vector<std::uint32_t> NumberOrder(size_t count, const std::function<std::string_view(size_t)>& cellOf,
+                                       bool descending)
+{
+    std::vector<std::uint32_t> order(count);
+    if (count < 2) {
+        std::iota(order.begin(), order.end(), 0u);
+        return order;
+    }
+    const std::string decimal = RegionalSettings::current().decimalSeparator;
+    const BulkVector<ValueEntry> index =
+        sortedByValue(count, descending, [&](size_t r) { return numberKey(cellOf(r), decimal); });
+    for (size_t i = 0; i < count; ++i)
+        order[i] = index[i].row;
+    return order;
 }
 
 void SortGridByDate(GridModel& grid, int firstRow, int lastRow, bool descending, int col)

@@ -6,6 +6,12 @@
 // whatever order that procedure leaves them, which users have come to know,
 // so it is kept exactly. A range of fewer than two rows is left alone.
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
 class GridModel;
 
 // Key: the text with ASCII letters in upper case, compared byte by byte.
@@ -16,3 +22,10 @@ void SortGridByNumber(GridModel& grid, int firstRow, int lastRow, bool descendin
 // Key: the text read as a regional short date; 1 January 1900 when empty or
 // not a date.
 void SortGridByDate(GridModel& grid, int firstRow, int lastRow, bool descending, int col);
+
+// The order SortGridByNumber leaves `count` rows in whose cells of the
+// sorted column are cellOf(0), cellOf(1), ...: each row's number, in order.
+// For lists too long to copy into a grid first; cellOf runs on several
+// threads at once.
+std::vector<std::uint32_t> NumberOrder(std::size_t count, const std::function<std::string_view(std::size_t)>& cellOf,
+                                       bool descending);

@@ -159,6 +159,16 @@ std::string StampDateText(PackedStamp stamp)
     return textCache().dateText(decodes(stamp) ? dateHalf(stamp) : kFirstOf1980Half);
 }
 
+std::uint32_t StampDateKey(PackedStamp stamp)
+{
+    return stamp == 0 ? 0 : 1u + (decodes(stamp) ? dateHalf(stamp) : kFirstOf1980Half);
+}
+
+std::uint32_t StampTimeKey(PackedStamp stamp)
+{
+    return stamp == 0 ? 0 : 1u + (decodes(stamp) ? timeHalf(stamp) : kNoonHalf);
+}
+
 std::string StampTimeText(PackedStamp stamp)
 {
     if (stamp == 0)

@@ -21,3 +21,8 @@ DateTime StampToDateTime(PackedStamp stamp);
 std::string StampDateText(PackedStamp stamp);
 // "" for 0, else the regional time text (noon for a stamp that does not decode).
 std::string StampTimeText(PackedStamp stamp);
+// What the date text (the time text) of a stamp depends on: stamps of equal
+// keys show equal texts. Keys are below kStampTextKeys; 0 for the stamp 0.
+inline constexpr std::uint32_t kStampTextKeys = 0x10001;
+std::uint32_t StampDateKey(PackedStamp stamp);
+std::uint32_t StampTimeKey(PackedStamp stamp);

@@ -1,7 +1,6 @@
 #include "dupline.h"
 
 #include "platform/asciicase.h"
-#include "platform/fsentry.h"
 
 #include <algorithm>
 
@@ -39,77 +38,56 @@ constexpr std::array<KeyFields, kAllCriteria> kKeys{{
     {{1}, 1},          // Same contents: equal sizes first
 }};
 
-std::string_view textOf(const FileTexts& f, DupColumn c)
-{
-    switch (c) {
-    case DupColumn::Name:
-        return f.name;
-    case DupColumn::Size:
-        return f.size;
-    case DupColumn::Date:
-        return f.date;
-    case DupColumn::Time:
-        return f.time;
-    case DupColumn::Access:
-        return f.access;
-    case DupColumn::Folder:
-        return f.folder;
-    case DupColumn::Type:
-        return f.type;
-    }
-    return {};
-}
-
-// Splits a stored line into at most `count` fields (the last one keeps the
-// rest); returns how many there are.
-template <size_t N> int splitFields(std::string_view line, std::array<std::string_view, N>& fields, size_t count = N)
-{
-    size_t n = 0;
-    size_t start = 0;
-    while (n + 1 < count) {
-        const size_t sep = line.find(kFieldSep, start);
-        if (sep == std::string_view::npos)
-            break;
-        fields[n++] = line.substr(start, sep - start);
-        start = sep + 1;
-    }
-    fields[n++] = line.substr(start);
-    return static_cast<int>(n);
-}
-
 } // namespace
 
-void formatDupLine(std::string& out, const FileTexts& file, int criterion)
+std::vector<LineStore::Table> lineTables()
 {
-    const Layout& layout = layoutOf(criterion);
-    for (size_t i = 0; i < layout.size(); ++i) {
-        if (i > 0)
-            out += kFieldSep;
-        out.append(textOf(file, layout[i]));
-    }
+    std::vector<LineStore::Table> tables(4);
+    tables[kDateTable].width = 2;
+    tables[kTimeTable].width = 2;
+    return tables;
 }
 
-void formatHogLine(std::string& out, const FileTexts& file)
+LineLayout lineLayout(bool duplicateMode, int criterion)
 {
-    for (std::string_view s : {file.size, file.date, file.time, file.access}) {
-        out.append(s);
-        out += kFieldSep;
+    LineLayout layout;
+    if (duplicateMode) {
+        const Layout& columns = layoutOf(criterion);
+        layout.columns.assign(columns.begin(), columns.end());
+    } else {
+        layout.columns = {DupColumn::Size,   DupColumn::Date, DupColumn::Time, DupColumn::Access,
+                          DupColumn::Folder, DupColumn::Name, DupColumn::Type};
     }
-    out.append(file.folder);
-    if (file.folder.empty() || file.folder.back() != kPathDelim)
-        out += kPathDelim;
-    out.append(file.name);
-    out += kFieldSep;
-    out.append(file.type);
+    for (const DupColumn column : layout.columns) {
+        LineStore::Slot slot;
+        switch (column) {
+        case DupColumn::Date:
+        case DupColumn::Access:
+            slot.table = kDateTable;
+            break;
+        case DupColumn::Time:
+            slot.table = kTimeTable;
+            break;
+        case DupColumn::Folder:
+            slot.table = kFolderTable;
+            break;
+        case DupColumn::Type:
+            slot.table = kTypeTable;
+            break;
+        case DupColumn::Name:
+            slot.startsField = duplicateMode;
+            break;
+        case DupColumn::Size:
+            break;
+        }
+        layout.parts.push_back(slot);
+    }
+    return layout;
 }
 
-MatchKey stripPath(std::string_view line, int criterion)
+MatchKey stripPath(const LineFields& fields, int criterion)
 {
     const KeyFields& k = kKeys[static_cast<size_t>(std::clamp(criterion, 0, kAllCriteria - 1))];
-    // Only as far as the last key field: the key is taken once per found file.
-    std::array<std::string_view, kDupColumns> fields;
-    splitFields(line, fields,
-                std::min<size_t>(static_cast<size_t>(k.fields[static_cast<size_t>(k.count - 1)]) + 1, fields.size()));
     MatchKey key;
     key.count = k.count;
     for (int i = 0; i < k.count; ++i)
@@ -130,16 +108,12 @@ bool sameMatchKey(const MatchKey& a, const MatchKey& b)
     return true;
 }
 
-int gridCells(std::string_view line, bool duplicateMode, int criterion, std::array<std::string_view, 7>& cells)
+int gridCells(const LineFields& fields, bool duplicateMode, int criterion, std::array<std::string_view, 7>& cells)
 {
     if (!duplicateMode) {
-        std::array<std::string_view, kHogColumns> fields;
-        splitFields(line, fields);
-        std::copy(fields.begin(), fields.end(), cells.begin());
+        std::copy(fields.begin(), fields.begin() + kHogColumns, cells.begin());
         return kHogColumns;
     }
-    std::array<std::string_view, kDupColumns> fields;
-    splitFields(line, fields);
     const Layout& layout = layoutOf(criterion);
     for (size_t i = 0; i < layout.size(); ++i)
         cells[static_cast<size_t>(layout[i])] = fields[i];
@@ -151,9 +125,9 @@ std::string_view typeWithoutMarker(std::string_view cell)
     return cell.ends_with(kHardLinkMarker) ? cell.substr(0, cell.size() - kHardLinkMarker.size()) : cell;
 }
 
-std::string lineText(std::string_view line)
+std::string lineText(const LineStore::Line& line)
 {
-    std::string text(line);
+    std::string text = line.text();
     std::replace(text.begin(), text.end(), kFieldSep, '\t');
     return text;
 }

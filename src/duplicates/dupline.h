@@ -1,13 +1,17 @@
 #pragma once
 // The result lines of the duplicate and hog scan: which fields a line holds
 // in which order (the layout follows from the mode and the match criterion),
-// building a line, its match key, and its cells in the result grid. Lines are
-// kept with their fields separated by kFieldSep (see LineStore); lineText
-// gives the TAB-separated form the user sees on the clipboard.
+// its match key, and its cells in the result grid. Lines are kept in a
+// LineStore: names and sizes as the line's own texts, folders, dates, times
+// and types as numbers into tables that hold each text once. lineText gives
+// the TAB-separated form the user sees on the clipboard.
+
+#include "linestore.h"
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr char kFieldSep = '\0';
 
@@ -27,15 +31,22 @@ inline constexpr std::string_view kHardLinkMarker = " (hard link)";
 // The type cell without the marker, as the criteria compare it.
 std::string_view typeWithoutMarker(std::string_view cell);
 
-// The texts of one found file.
-struct FileTexts {
-    std::string_view name, size, date, time, access, folder, type;
-};
+// The tables of a scan's lines. Dates and times are few (a day or two
+// seconds of a day each), so their numbers take two bytes.
+enum LineTable : int { kDateTable, kTimeTable, kFolderTable, kTypeTable };
+std::vector<LineStore::Table> lineTables();
 
-// Appends the duplicate-mode line of the criterion (0 to 7) to out.
-void formatDupLine(std::string& out, const FileTexts& file, int criterion);
-// Appends the hog line: size, date, time, access, path, type.
-void formatHogLine(std::string& out, const FileTexts& file);
+// The slots of the lines of a mode and criterion, and the column each slot
+// holds. A hog line's path is its folder's slot followed by the name's (the
+// name then starts with the path delimiter where the folder does not end in
+// one).
+struct LineLayout {
+    std::vector<LineStore::Slot> parts;
+    std::vector<DupColumn> columns;
+};
+LineLayout lineLayout(bool duplicateMode, int criterion);
+
+using LineFields = std::array<std::string_view, LineStore::kMaxSlots>;
 
 // The key fields of a line under a criterion. Fields are compared one by one,
 // never run together: "x1" of 23 bytes and "x" of 123 bytes are different
@@ -44,14 +55,14 @@ struct MatchKey {
     std::array<std::string_view, 4> fields;
     int count = 0;
 };
-MatchKey stripPath(std::string_view line, int criterion);
+MatchKey stripPath(const LineFields& fields, int criterion);
 // Equal after ASCII letters are turned to upper case, byte by byte.
 bool sameMatchKey(const MatchKey& a, const MatchKey& b);
 
-// The fields of a stored line in grid column order: the seven duplicate
-// columns whatever the criterion's layout, or the six hog fields as they
-// stand. Returns the number of columns.
-int gridCells(std::string_view line, bool duplicateMode, int criterion, std::array<std::string_view, 7>& cells);
+// The fields of a line in grid column order: the seven duplicate columns
+// whatever the criterion's layout, or the six hog fields as they stand.
+// Returns the number of columns.
+int gridCells(const LineFields& fields, bool duplicateMode, int criterion, std::array<std::string_view, 7>& cells);
 
 // The line with its fields separated by TAB.
-std::string lineText(std::string_view line);
+std::string lineText(const LineStore::Line& line);

@@ -10,7 +10,7 @@
 #include "core/texthelpers.h"
 
 #include <algorithm>
-#include <charconv>
+#include <numeric>
 #include <thread>
 
 namespace {
@@ -44,8 +44,13 @@ bool DupScanOptions::sizePasses(FileSize size) const
     return false;
 }
 
-DupScan::DupScan(DupScanOptions options) : options_(std::move(options)), pattern_(options_.pattern)
-{}
+DupScan::DupScan(DupScanOptions options)
+    : options_(std::move(options)), pattern_(options_.pattern),
+      layout_(lineLayout(options_.duplicateMode, options_.matchCriterion)), lbList_(layout_.parts, lineTables())
+{
+    sizeSlot_ = static_cast<size_t>(std::find(layout_.columns.begin(), layout_.columns.end(), DupColumn::Size) -
+                                    layout_.columns.begin());
+}
 
 void DupScan::setFolderCallback(std::function<void(const std::string&)> callback)
 {
@@ -82,42 +87,90 @@ void DupScan::scanFiles(const FolderReader::Listing& listing)
 {
     if (devices_.empty() || devices_.back() != listing.device)
         devices_.push_back(listing.device);
+    if (listing.files.empty())
+        return;
+    const std::uint32_t folder = lbList_.addToTable(kFolderTable, listing.folder);
+    if (folder == LineStore::kNoNumber)
+        return;
+    const bool delimited = !listing.folder.empty() && listing.folder.back() == kPathDelim;
     for (const FolderReader::File& file : listing.files) {
         if (lbList_.size() >= options_.capacity) {
             listFull_ = true;
             scanAborted_ = true;
             return;
         }
-        addLine(listing.folder, listing.name(file.name), file);
+        addLine(folder, delimited, listing.name(file.name), file);
         pump();
         if (scanAborted_)
             return;
     }
 }
 
-void DupScan::addLine(const std::string& folder, std::string_view name, const FolderReader::File& file)
+std::uint32_t DupScan::stampNumber(std::vector<std::uint32_t>& numbers, std::uint32_t key, PackedStamp stamp, bool date)
+{
+    if (numbers.empty())
+        numbers.assign(kStampTextKeys, LineStore::kNoNumber);
+    std::uint32_t& number = numbers[key];
+    if (number == LineStore::kNoNumber)
+        number = lbList_.addToTable(date ? kDateTable : kTimeTable, date ? StampDateText(stamp) : StampTimeText(stamp));
+    return number;
+}
+
+void DupScan::addLine(std::uint32_t folder, bool delimited, std::string_view name, const FolderReader::File& file)
 {
     const std::string size = FormatThousands(file.size);
     DirEntry times; // the stamps are made here: the reader has enough to do
     times.writeTime = file.writeTime;
     times.accessTime = file.accessTime;
     const PackedStamp written = WriteStamp(times);
-    const std::string date = StampDateText(written);
-    const std::string time = StampTimeText(written);
-    const std::string access = StampDateText(AccessStamp(times));
-    const FileTexts texts{name, size, date, time, access, folder, typeOf(name)};
-    line_.clear();
-    if (options_.duplicateMode)
-        formatDupLine(line_, texts, options_.matchCriterion);
-    else
-        formatHogLine(line_, texts);
+    const PackedStamp accessed = AccessStamp(times);
+    const Type& type = typeOf(name);
+    if (!options_.duplicateMode && !delimited) {
+        // The hog path goes on from the folder.
+        pathName_.assign(1, kPathDelim).append(name);
+        name = pathName_;
+    }
+    std::array<std::string_view, LineStore::kMaxSlots> own;
+    std::array<std::uint32_t, LineStore::kMaxSlots> numbers{};
+    size_t owns = 0;
+    size_t tables = 0;
+    for (const DupColumn column : layout_.columns) {
+        switch (column) {
+        case DupColumn::Name:
+            own[owns++] = name;
+            break;
+        case DupColumn::Size:
+            own[owns++] = size;
+            break;
+        case DupColumn::Date:
+            numbers[tables++] = stampNumber(dateNumbers_, StampDateKey(written), written, true);
+            break;
+        case DupColumn::Time:
+            numbers[tables++] = stampNumber(timeNumbers_, StampTimeKey(written), written, false);
+            break;
+        case DupColumn::Access:
+            numbers[tables++] = stampNumber(dateNumbers_, StampDateKey(accessed), accessed, true);
+            break;
+        case DupColumn::Folder:
+            numbers[tables++] = folder;
+            break;
+        case DupColumn::Type:
+            numbers[tables++] = type.number;
+            break;
+        }
+    }
     const bool linked = file.links > 1;
     if (linked && options_.duplicateMode)
-        linkedTypes_.try_emplace(std::string(texts.type), std::string(texts.type) + std::string(kHardLinkMarker));
-    if (lbList_.append(line_)) {
+        linkedTypes_.try_emplace(type.text, type.text + std::string(kHardLinkMarker));
+    if (std::find(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(tables), LineStore::kNoNumber) !=
+        numbers.begin() + static_cast<std::ptrdiff_t>(tables))
+        return;
+    if (!lbList_.append({own.data(), owns}, {numbers.data(), tables})) {
+        if (lbList_.full())
+            listFull_ = scanAborted_ = true;
+    } else {
         Seen& s = seen_.emplace_back();
         s.inode = file.inode;
-        s.size = file.size;
         s.writeTime = file.writeTime;
         s.writeTimeNs = file.writeTimeNs;
         s.device = static_cast<std::uint32_t>(devices_.size() - 1) & 0x7FFFFFFFu;
@@ -125,31 +178,24 @@ void DupScan::addLine(const std::string& folder, std::string_view name, const Fo
     }
 }
 
-const std::string& DupScan::typeOf(std::string_view name)
+const DupScan::Type& DupScan::typeOf(std::string_view name)
 {
-    static const std::string none;
     const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return none;
-    const std::string_view ext = name.substr(dot);
+    const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
     auto it = types_.find(std::string(ext));
-    if (it == types_.end())
-        it = types_.emplace(std::string(ext), FileTypeDescription(ext)).first;
+    if (it == types_.end()) {
+        std::string text = ext.empty() ? std::string() : FileTypeDescription(ext);
+        const std::uint32_t number = lbList_.addToTable(kTypeTable, text);
+        it = types_.emplace(std::string(ext), Type{std::move(text), number}).first;
+    }
     return it->second;
 }
 
 void DupScan::finish()
 {
-    const std::vector<std::uint32_t> before = lbList_.sortCaseless();
-    {
-        // The old order goes before the results take memory of their own.
-        std::vector<Seen> sorted(seen_.size());
-        for (size_t i = 0; i < before.size() && i < sorted.size(); ++i)
-            sorted[i] = seen_[before[i]];
-        seen_.swap(sorted);
-    }
+    lbList_.sortCaseless();
     if (options_.duplicateMode && options_.matchCriterion == kContentCriterion) {
-        addContentGroups(before);
+        addContentGroups();
     } else if (options_.duplicateMode) {
         addDups();
     } else {
@@ -166,10 +212,13 @@ void DupScan::addDups()
     const size_t n = lbList_.size();
     groups_.assign(n, 0);
     std::uint32_t number = 0;
+    std::string joined; // no field of a duplicate line is joined
+    LineFields fields;
     auto keyOf = [&](size_t i) {
         if (i + kAhead < n)
             lbList_.prefetch(i + kAhead);
-        return stripPath(lbList_.line(i), criterion);
+        lbList_.fields(i, fields, joined);
+        return stripPath(fields, criterion);
     };
     size_t i0 = 0;
     MatchKey k0 = n > 0 ? keyOf(0) : MatchKey{};
@@ -194,7 +243,7 @@ void DupScan::addDups()
 
 // The runs of lines of one size are the candidates: the sorted lines start
 // with the size text, so equal sizes stand together.
-void DupScan::addContentGroups(const std::vector<std::uint32_t>& walkOrder)
+void DupScan::addContentGroups()
 {
     lbFiles_.clear();
     groups_.clear();
@@ -205,9 +254,10 @@ void DupScan::addContentGroups(const std::vector<std::uint32_t>& walkOrder)
     const size_t n = lbList_.size();
     for (size_t i0 = 0; i0 < n;) {
         size_t i = i0 + 1;
-        while (i < n && seen_[i].size == seen_[i0].size)
+        const FileSize size = sizeAt(i0);
+        while (i < n && sizeAt(i) == size)
             ++i;
-        if (i - i0 >= 2 && seen_[i0].size > 0)
+        if (i - i0 >= 2 && size > 0)
             for (size_t k = i0; k < i; ++k)
                 lineOf.push_back(static_cast<std::uint32_t>(k));
         i0 = i;
@@ -215,13 +265,17 @@ void DupScan::addContentGroups(const std::vector<std::uint32_t>& walkOrder)
     ContentCandidates candidates;
     candidates.count = static_cast<std::uint32_t>(lineOf.size());
     candidates.nameOf = [&](std::uint32_t c, std::string_view& folder, std::string_view& name) {
+        // Duplicate lines join no field, so nothing is written to `joined`.
+        LineFields fields;
+        std::string joined;
+        lbList_.fields(lineOf[c], fields, joined);
         std::array<std::string_view, 7> cells;
-        gridCells(lbList_.line(lineOf[c]), true, kContentCriterion, cells);
+        gridCells(fields, true, kContentCriterion, cells);
         folder = cells[static_cast<size_t>(DupColumn::Folder)];
         name = cells[static_cast<size_t>(DupColumn::Name)];
     };
     candidates.identity = [&](std::uint32_t c) { return identity(lineOf[c] + 1); };
-    candidates.walkOrder = [&](std::uint32_t c) { return walkOrder[lineOf[c]]; };
+    candidates.walkOrder = [&](std::uint32_t c) { return static_cast<std::uint32_t>(lbList_.addedIndex(lineOf[c])); };
 
     ContentMatch match(std::move(candidates));
     match.setThreads(std::thread::hardware_concurrency());
@@ -276,8 +330,17 @@ FileIdentity DupScan::identity(std::uint32_t tag) const
 {
     if (tag == 0 || tag > seen_.size())
         return {};
-    const Seen& s = seen_[tag - 1];
-    return {devices_[s.device], s.inode, s.size, s.writeTime, s.writeTimeNs};
+    const Seen& s = seenAt(tag - 1);
+    return {devices_[s.device], s.inode, sizeAt(tag - 1), s.writeTime, s.writeTimeNs};
+}
+
+FileSize DupScan::sizeAt(size_t line) const
+{
+    FileSize size = 0;
+    for (const char c : lbList_.slotText(line, sizeSlot_))
+        if (c >= '0' && c <= '9')
+            size = size * 10 + (c - '0');
+    return size;
 }
 
 std::string DupScan::resultLine(size_t index) const
@@ -288,8 +351,10 @@ std::string DupScan::resultLine(size_t index) const
 int DupScan::resultCells(size_t index, std::array<std::string_view, 7>& cells) const
 {
     const std::uint32_t line = lbFiles_[index];
-    const int n = gridCells(lbList_.line(line), options_.duplicateMode, options_.matchCriterion, cells);
-    if (options_.duplicateMode && line < seen_.size() && seen_[line].linked) {
+    LineFields fields;
+    lbList_.fields(line, fields, path_);
+    const int n = gridCells(fields, options_.duplicateMode, options_.matchCriterion, cells);
+    if (options_.duplicateMode && line < seen_.size() && seenAt(line).linked) {
         std::string_view& type = cells[static_cast<size_t>(DupColumn::Type)];
         if (const auto it = linkedTypes_.find(type); it != linkedTypes_.end())
             type = it->second;
@@ -340,26 +405,14 @@ void DupScan::sortGridBySizeDescending(GridModel& grid)
 
 std::vector<std::uint32_t> DupScan::shownOrder() const
 {
+    if (!options_.duplicateMode) {
+        // The same sort the window runs, on the size cells alone: the order
+        // is the window's to the last tie.
+        return NumberOrder(
+            lbFiles_.size(), [this](size_t i) { return lbList_.line(lbFiles_[i]).pieces[0]; }, true);
+    }
     std::vector<std::uint32_t> order(lbFiles_.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<std::uint32_t>(i);
-    if (options_.duplicateMode)
-        return order;
-    // The same sort the window runs, on a grid of only the size cells and the
-    // result numbers: short cells stay inside their row, so a million rows
-    // take little room, and the order is the window's to the last tie.
-    GridModel sizes(2, std::max<int>(2, static_cast<int>(order.size()) + 1));
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i + kAhead < order.size())
-            lbList_.prefetch(lbFiles_[i + kAhead]);
-        const std::string_view line = lbList_.line(lbFiles_[i]);
-        sizes.setRow(static_cast<int>(i) + 1, {line.substr(0, line.find(kFieldSep)), std::to_string(i)});
-    }
-    sortGridBySizeDescending(sizes);
-    for (size_t i = 0; i < order.size(); ++i) {
-        const std::string_view number = sizes.cell(1, static_cast<int>(i) + 1);
-        std::from_chars(number.data(), number.data() + number.size(), order[i]);
-    }
+    std::iota(order.begin(), order.end(), 0u);
     return order;
 }
 

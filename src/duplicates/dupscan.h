@@ -11,6 +11,7 @@
 #include "dupline.h"
 #include "linestore.h"
 
+#include "core/stamps.h"
 #include "platform/fsentry.h"
 #include "platform/namepattern.h"
 
@@ -101,7 +102,8 @@ public:
     FileIdentity identity(std::uint32_t tag) const;
     // A result line as the user sees it, fields separated by TAB.
     std::string resultLine(size_t index) const;
-    // The grid cells of a result; returns the number of columns.
+    // The grid cells of a result; returns the number of columns. The path
+    // cell of a hog row holds until the next call.
     int resultCells(size_t index, std::array<std::string_view, 7>& cells) const;
     // "N duplicates found", "N file hogs found" or "No files found.".
     std::string statusText() const;
@@ -123,11 +125,19 @@ public:
 
 private:
     void scanFiles(const FolderReader::Listing& listing);
-    void addLine(const std::string& folder, std::string_view name, const FolderReader::File& file);
-    const std::string& typeOf(std::string_view name);
+    // A file of the folder of that number; `delimited`: the folder ends in
+    // the path delimiter.
+    void addLine(std::uint32_t folder, bool delimited, std::string_view name, const FolderReader::File& file);
+    // The number of a stamp's date or time text, by its key.
+    std::uint32_t stampNumber(std::vector<std::uint32_t>& numbers, std::uint32_t key, PackedStamp stamp, bool date);
+    struct Type {
+        std::string text;     // its description
+        std::uint32_t number; // in the lines' type table
+    };
+    const Type& typeOf(std::string_view name);
     void pump();
     void addDups();
-    void addContentGroups(const std::vector<std::uint32_t>& walkOrder);
+    void addContentGroups();
 
     DupScanOptions options_;
     NamePattern pattern_;
@@ -137,15 +147,20 @@ private:
     bool listFull_ = false;
     bool missedFolders_ = false;
 
-    std::string line_;                                   // the line being built, reused
-    std::unordered_map<std::string, std::string> types_; // extension -> description
+    LineLayout layout_;
+    std::string pathName_; // the name of a hog line, after the path delimiter
+    // The numbers of the date and time texts by stamp key (see StampDateKey).
+    std::vector<std::uint32_t> dateNumbers_;
+    std::vector<std::uint32_t> timeNumbers_;
+    mutable std::string path_;                    // the path cell of the hog row last asked for
+    std::unordered_map<std::string, Type> types_; // by extension
     // Type texts with kHardLinkMarker, for the rows of files with other names.
     std::map<std::string, std::string, std::less<>> linkedTypes_;
     // What identity() needs of a found file, kept compact: a scan may find
-    // millions. Indexed as lbList_ (sorted with it).
+    // millions. In the order found (see LineStore::addedIndex).
+    // The size is the line's: its text gives it back exactly.
     struct Seen {
         ino_t inode;
-        FileSize size;
         UnixTime writeTime;
         std::uint32_t writeTimeNs;
         std::uint32_t device : 31; // index into devices_
@@ -153,6 +168,9 @@ private:
     };
     std::vector<Seen> seen_;
     std::vector<dev_t> devices_;
+    const Seen& seenAt(size_t line) const { return seen_[lbList_.addedIndex(line)]; }
+    FileSize sizeAt(size_t line) const;
+    size_t sizeSlot_ = 0; // the slot of the size in the lines
 
     ContentMatch* content_ = nullptr;   // while finish() compares contents
     std::vector<std::uint32_t> groups_; // group number by line (duplicates)

@@ -11,6 +11,9 @@ namespace {
 
 constexpr unsigned kLengthBits = 23; // lengths up to kBlockSize
 constexpr std::uint64_t kLengthMask = (std::uint64_t{1} << kLengthBits) - 1;
+// An own text's length takes one byte below this, else five.
+constexpr unsigned char kLongText = 0xFF;
+constexpr std::string_view kSeparator{"\0", 1};
 
 // Byte order without regard to case: ASCII letters folded to upper case, and
 // the NUL that separates fields inside a stored line read as the TAB it
@@ -28,34 +31,77 @@ constexpr std::array<unsigned char, 256> kFold = makeFoldTable();
 // The sort compares eight folded bytes at a time as one number, and only
 // runs of lines whose eight bytes are equal look further. A byte past the
 // end of a line reads as 0, which no folded byte is, so a line ends before
-// every longer line with the same start.
-struct Item {
+// every longer line with the same start. Twelve bytes an item: a million
+// lines sort in 12 MB besides their texts.
+struct __attribute__((packed, aligned(4))) Item {
     std::uint64_t key;
     std::uint32_t index;
 };
+static_assert(sizeof(Item) == 12);
 
-std::uint64_t chunkKey(std::string_view s, size_t from)
+std::uint64_t chunkKey(const LineStore::Line& line, size_t from)
 {
-    std::uint64_t key = 0;
-    for (size_t i = 0; i < 8; ++i) {
-        const size_t at = from + i;
-        key = key << 8 | (at < s.size() ? kFold[static_cast<unsigned char>(s[at])] : 0u);
+    std::array<unsigned char, 8> bytes{};
+    size_t n = 0;
+    for (size_t p = 0; p < line.count; ++p) {
+        const std::string_view piece = line.pieces[p];
+        if (from >= piece.size()) {
+            from -= piece.size();
+            continue;
+        }
+        const size_t take = std::min(piece.size() - from, bytes.size() - n);
+        std::memcpy(bytes.data() + n, piece.data() + from, take);
+        n += take;
+        from = 0;
+        if (n == bytes.size())
+            break;
     }
+    std::uint64_t key = 0;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        key = key << 8 | (i < n ? kFold[bytes[i]] : 0u);
     return key;
 }
 
+// Reads a line's bytes one after the other across its pieces.
+class LineCursor {
+public:
+    LineCursor(const LineStore::Line& line, size_t from) : line_(line) { skip(from); }
+    bool done() const { return piece_ == line_.count; }
+    unsigned char take()
+    {
+        const auto c = static_cast<unsigned char>(line_.pieces[piece_][at_]);
+        skip(1);
+        return c;
+    }
+
+private:
+    void skip(size_t n)
+    {
+        at_ += n;
+        while (piece_ < line_.count && at_ >= line_.pieces[piece_].size()) {
+            at_ -= line_.pieces[piece_].size();
+            ++piece_;
+        }
+    }
+
+    const LineStore::Line& line_;
+    size_t piece_ = 0;
+    size_t at_ = 0;
+};
+
 // Folded comparison from byte `from` on; ties go to the earlier line.
-bool foldedLess(std::string_view a, std::uint32_t ia, std::string_view b, std::uint32_t ib, size_t from)
+bool foldedLess(const LineStore::Line& a, std::uint32_t ia, const LineStore::Line& b, std::uint32_t ib, size_t from)
 {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = from; i < n; ++i) {
-        const unsigned char ca = kFold[static_cast<unsigned char>(a[i])];
-        const unsigned char cb = kFold[static_cast<unsigned char>(b[i])];
+    LineCursor x(a, from);
+    LineCursor y(b, from);
+    while (!x.done() && !y.done()) {
+        const unsigned char ca = kFold[x.take()];
+        const unsigned char cb = kFold[y.take()];
         if (ca != cb)
             return ca < cb;
     }
-    if (a.size() != b.size())
-        return a.size() < b.size();
+    if (x.done() != y.done())
+        return x.done();
     return ia < ib;
 }
 
@@ -71,6 +117,31 @@ constexpr std::ptrdiff_t kAhead = 8;
 constexpr size_t kHugePage = size_t{2} << 20;
 
 } // namespace
+
+size_t LineStore::Line::size() const
+{
+    size_t n = 0;
+    for (size_t p = 0; p < count; ++p)
+        n += pieces[p].size();
+    return n;
+}
+
+std::string LineStore::Line::text() const
+{
+    std::string s;
+    s.reserve(size());
+    for (size_t p = 0; p < count; ++p)
+        s.append(pieces[p]);
+    return s;
+}
+
+LineStore::LineStore(std::vector<Slot> shape, std::vector<Table> tables)
+    : slots_(std::move(shape)), tableKinds_(std::move(tables)), tables_(tableKinds_.size())
+{
+    for (const Slot& slot : slots_)
+        if (slot.table >= 0)
+            numberBytes_ += tableKinds_[static_cast<size_t>(slot.table)].width;
+}
 
 void LineStore::BlockFree::operator()(char* block) const
 {
@@ -91,42 +162,170 @@ void LineStore::clear()
 {
     blocks_.clear();
     blockUsed_ = kBlockSize;
-    refs_.clear();
-    refs_.shrink_to_fit();
+    for (auto& table : tables_)
+        table = {};
+    refs_ = {};
+    order_ = {};
 }
 
-bool LineStore::append(std::string_view text)
+std::uint64_t LineStore::store(std::initializer_list<std::string_view> pieces)
 {
-    if (text.size() > kBlockSize)
-        return false;
-    if (kBlockSize - blockUsed_ < text.size()) {
+    size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
+    if (size > kBlockSize)
+        return kNoOffset;
+    if (blocks_.empty() || kBlockSize - blockUsed_ < size) {
+        if (full())
+            return kNoOffset;
         blocks_.push_back(newBlock());
         blockUsed_ = 0;
     }
-    std::memcpy(blocks_.back().get() + blockUsed_, text.data(), text.size());
+    char* to = blocks_.back().get() + blockUsed_;
+    for (const std::string_view piece : pieces) {
+        std::memcpy(to, piece.data(), piece.size());
+        to += piece.size();
+    }
     const std::uint64_t offset = (blocks_.size() - 1) * kBlockSize + blockUsed_;
-    refs_.push_back(offset << kLengthBits | text.size());
-    blockUsed_ += text.size();
+    blockUsed_ += size;
+    return offset;
+}
+
+const char* LineStore::at(std::uint64_t offset) const
+{
+    return blocks_[offset / kBlockSize].get() + offset % kBlockSize;
+}
+
+std::string_view LineStore::text(std::uint64_t ref) const
+{
+    const size_t length = ref & kLengthMask;
+    return length == 0 ? std::string_view() : std::string_view(at(ref >> kLengthBits), length);
+}
+
+std::uint32_t LineStore::addToTable(size_t table, std::string_view text)
+{
+    std::vector<std::uint64_t>& texts = tables_[table];
+    const size_t limit = tableKinds_[table].width >= 4 ? kNoNumber : size_t{1} << (8 * tableKinds_[table].width);
+    if (texts.size() >= limit)
+        return kNoNumber;
+    const std::uint64_t offset = store({text});
+    if (offset == kNoOffset)
+        return kNoNumber;
+    texts.push_back(offset << kLengthBits | text.size());
+    return static_cast<std::uint32_t>(texts.size() - 1);
+}
+
+bool LineStore::append(std::span<const std::string_view> own, std::span<const std::uint32_t> numbers)
+{
+    bytes_.clear();
+    size_t n = 0;
+    for (const Slot& slot : slots_) {
+        if (slot.table < 0)
+            continue;
+        const std::uint32_t number = numbers[n++];
+        const unsigned width = tableKinds_[static_cast<size_t>(slot.table)].width;
+        for (unsigned b = 0; b < width; ++b)
+            bytes_ += static_cast<char>((number >> (8 * b)) & 0xFF);
+    }
+    for (const std::string_view text : own) {
+        if (text.size() < kLongText) {
+            bytes_ += static_cast<char>(text.size());
+        } else {
+            bytes_ += static_cast<char>(kLongText);
+            const auto length = static_cast<std::uint32_t>(std::min(text.size(), kBlockSize));
+            for (unsigned b = 0; b < 4; ++b)
+                bytes_ += static_cast<char>((length >> (8 * b)) & 0xFF);
+        }
+        bytes_.append(text);
+    }
+    const std::uint64_t offset = store({bytes_});
+    if (offset == kNoOffset)
+        return false;
+    refs_.push_back(static_cast<std::uint32_t>(offset));
     return true;
 }
 
-std::string_view LineStore::line(size_t index) const
+template <typename F> void LineStore::forEachSlot(size_t index, const F& onSlot) const
 {
-    const std::uint64_t ref = refs_[index];
-    const std::uint64_t offset = ref >> kLengthBits;
-    return {blocks_[offset / kBlockSize].get() + offset % kBlockSize, static_cast<size_t>(ref & kLengthMask)};
+    const auto* number = reinterpret_cast<const unsigned char*>(at(refs_[index]));
+    const auto* own = number + numberBytes_;
+    for (const Slot& slot : slots_) {
+        if (slot.table < 0) {
+            size_t length = *own++;
+            if (length == kLongText) {
+                length = 0;
+                for (unsigned b = 0; b < 4; ++b)
+                    length |= static_cast<size_t>(own[b]) << (8 * b);
+                own += 4;
+            }
+            onSlot(slot, std::string_view(reinterpret_cast<const char*>(own), length));
+            own += length;
+        } else {
+            const unsigned width = tableKinds_[static_cast<size_t>(slot.table)].width;
+            std::uint32_t value = 0;
+            for (unsigned b = 0; b < width; ++b)
+                value |= static_cast<std::uint32_t>(number[b]) << (8 * b);
+            number += width;
+            onSlot(slot, text(tables_[static_cast<size_t>(slot.table)][value]));
+        }
+    }
+}
+
+LineStore::Line LineStore::added(size_t index) const
+{
+    Line line;
+    forEachSlot(index, [&](const Slot& slot, std::string_view text) {
+        if (slot.startsField && line.count > 0)
+            line.pieces[line.count++] = kSeparator;
+        line.pieces[line.count++] = text;
+    });
+    return line;
+}
+
+LineStore::Line LineStore::line(size_t index) const
+{
+    return added(addedIndex(index));
+}
+
+size_t LineStore::fields(size_t index, std::array<std::string_view, kMaxSlots>& out, std::string& joined) const
+{
+    size_t n = 0;
+    bool joining = false;
+    forEachSlot(addedIndex(index), [&](const Slot& slot, std::string_view text) {
+        if (slot.startsField || n == 0) {
+            out[n++] = text;
+            joining = false;
+            return;
+        }
+        if (!joining)
+            joined.assign(out[n - 1]);
+        joined.append(text);
+        joining = true;
+        out[n - 1] = joined;
+    });
+    return n;
+}
+
+std::string_view LineStore::slotText(size_t index, size_t slot) const
+{
+    std::string_view found;
+    size_t n = 0;
+    forEachSlot(addedIndex(index), [&](const Slot&, std::string_view text) {
+        if (n++ == slot)
+            found = text;
+    });
+    return found;
 }
 
 void LineStore::prefetch(size_t index) const
 {
-    __builtin_prefetch(line(index).data());
+    __builtin_prefetch(at(refs_[addedIndex(index)]));
 }
-
-std::vector<std::uint32_t> LineStore::sortCaseless()
+void LineStore::sortCaseless()
 {
     std::vector<Item> items(refs_.size());
     for (size_t i = 0; i < items.size(); ++i)
-        items[i].index = static_cast<std::uint32_t>(i);
+        items[i].index = static_cast<std::uint32_t>(addedIndex(i));
 
     struct Range {
         size_t lo, hi, depth; // items [lo, hi) share their first depth * 8 bytes
@@ -140,7 +339,7 @@ std::vector<std::uint32_t> LineStore::sortCaseless()
         const size_t from = r.depth * 8;
         if (r.hi - r.lo <= kSmallRun) {
             std::sort(first, last, [&](const Item& a, const Item& b) {
-                return foldedLess(line(a.index), a.index, line(b.index), b.index, from);
+                return foldedLess(added(a.index), a.index, added(b.index), b.index, from);
             });
             continue;
         }
@@ -149,8 +348,8 @@ std::vector<std::uint32_t> LineStore::sortCaseless()
             if (last - it > 2 * kAhead)
                 __builtin_prefetch(&refs_[it[2 * kAhead].index]);
             if (last - it > kAhead)
-                prefetch(it[kAhead].index);
-            it->key = chunkKey(line(it->index), from);
+                __builtin_prefetch(at(refs_[it[kAhead].index]));
+            it->key = chunkKey(added(it->index), from);
         }
         std::sort(first, last, [](const Item& a, const Item& b) { return a.key < b.key; });
         for (auto run = first; run != last;) {
@@ -166,12 +365,7 @@ std::vector<std::uint32_t> LineStore::sortCaseless()
         }
     }
 
-    std::vector<std::uint64_t> sorted(refs_.size());
-    std::vector<std::uint32_t> before(refs_.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        sorted[i] = refs_[items[i].index];
-        before[i] = items[i].index;
-    }
-    refs_.swap(sorted);
-    return before;
+    order_.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        order_[i] = items[i].index;
 }

@@ -1,30 +1,79 @@
 #pragma once
-// The found-files list of a scan: millions of result lines kept back to back
-// in large blocks, eight bytes of bookkeeping per line, so that a scan of a
-// whole disk costs little more than the text it found. Fields inside a line
-// are separated by NUL rather than TAB: no file name can hold a NUL, so the
-// fields of a line split back exactly even when a name holds a TAB. Sorting
-// treats NUL as TAB, so the order is that of the TAB-separated text.
+// The found-files list of a scan: millions of result lines kept in large
+// blocks, so that a scan of a whole disk costs little more than the text it
+// found. A line is made of slots: each holds either the line's own text (a
+// name, a size) or the number of a text kept once in a table for all the
+// lines that show it (a folder, a date, a type). Every line of a store has
+// the same slots. Fields are separated by NUL rather than TAB: no file name
+// can hold a NUL, so the fields of a line split back exactly even when a name
+// holds a TAB. Sorting treats NUL as TAB, so the order is that of the
+// TAB-separated text.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class LineStore {
 public:
-    // Lines larger than a block are refused.
+    // Texts larger than a block are refused, and so are lines past the
+    // last block (4 GiB in all: some 50 million files).
     static constexpr size_t kBlockSize = size_t{4} << 20;
+    static constexpr size_t kMaxBlocks = 1024;
+    static constexpr size_t kMaxSlots = 8;
+
+    struct Slot {
+        int table = -1;          // -1: the line's own text; else the table its number points into
+        bool startsField = true; // false: the slot goes on with the field of the slot before
+    };
+    struct Table {
+        unsigned width = 4; // bytes of a number into the table: 2 (up to 65,536 texts) or 4
+    };
+
+    // A stored line: its pieces (texts and separators) one after the other.
+    struct Line {
+        std::array<std::string_view, 2 * kMaxSlots> pieces;
+        size_t count = 0;
+
+        size_t size() const;
+        std::string text() const;
+    };
+
+    // Lines of these slots (at most kMaxSlots, at most one field of several
+    // slots), numbers into these tables.
+    LineStore(std::vector<Slot> shape, std::vector<Table> tables);
+    LineStore(const LineStore&) = delete;
+    LineStore& operator=(const LineStore&) = delete;
 
     size_t size() const { return refs_.size(); }
+    // Whether the last block is in use: lines that do not fit it are refused.
+    bool full() const { return blocks_.size() >= kMaxBlocks; }
     bool empty() const { return refs_.empty(); }
     void clear();
 
-    // Copies the line in; false when it is longer than a block.
-    bool append(std::string_view line);
-    std::string_view line(size_t index) const;
+    // Keeps a text in a table; returns its number there, or kNoNumber when
+    // the table is full or the text longer than a block.
+    static constexpr std::uint32_t kNoNumber = 0xFFFFFFFF;
+    std::uint32_t addToTable(size_t table, std::string_view text);
+    // Copies a line in: `own` the texts of its own slots, `numbers` those of
+    // its table slots, each in slot order. False when it is longer than a
+    // block or the store is full.
+    bool append(std::span<const std::string_view> own, std::span<const std::uint32_t> numbers);
+    // The line at a place of the list: in the order added until sortCaseless,
+    // in the sorted order from then on.
+    Line line(size_t index) const;
+    // The fields of that line; a field of several slots is joined in
+    // `joined`. Returns their number.
+    size_t fields(size_t index, std::array<std::string_view, kMaxSlots>& out, std::string& joined) const;
+    // The text of one slot of that line.
+    std::string_view slotText(size_t index, size_t slot) const;
+    // The place in the order added of the line at `index`.
+    size_t addedIndex(size_t index) const { return order_.empty() ? index : order_[index]; }
     // Hints that a line will be read soon. Passes that visit lines out of
     // the order they were added call it a few lines ahead: the text is then
     // on its way while the lines before it are handled.
@@ -33,10 +82,9 @@ public:
     // Puts the lines in alphabetical order without regard to case (ASCII
     // letters folded, bytes compared in order, a line that is the start of
     // a longer one first); equal lines keep the order they were added in.
-    // Only the bookkeeping moves, and passes in the new order then find it
-    // in sequence. Returns, for each line in the new order, the index it
-    // had before.
-    std::vector<std::uint32_t> sortCaseless();
+    // Only an order over the lines is kept (four bytes a line): the texts
+    // stay where they are.
+    void sortCaseless();
 
 private:
     struct BlockFree {
@@ -44,10 +92,28 @@ private:
     };
     using Block = std::unique_ptr<char, BlockFree>;
     static Block newBlock();
+    // Copies the pieces into the blocks, back to back; returns the offset of
+    // their first byte (blocks counted as if contiguous), or kNoOffset when
+    // they do not fit.
+    static constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
+    std::uint64_t store(std::initializer_list<std::string_view> pieces);
+    const char* at(std::uint64_t offset) const;
+    std::string_view text(std::uint64_t ref) const;
+    Line added(size_t index) const;
+    // Calls onSlot(slot, text) for each slot of a line in the order added.
+    template <typename F> void forEachSlot(size_t index, const F& onSlot) const;
+
+    std::vector<Slot> slots_;
+    std::vector<Table> tableKinds_;
+    size_t numberBytes_ = 0; // the numbers of a line's table slots, first in its bytes
+    // The tables' texts: offsets in the high bits, lengths in the low kLengthBits.
+    std::vector<std::vector<std::uint64_t>> tables_;
 
     std::vector<Block> blocks_;
     size_t blockUsed_ = kBlockSize; // bytes used in the last block
-    // Offset of the line from the start of the first block (blocks counted
-    // as if contiguous) in the high bits, its length in the low kLengthBits.
-    std::vector<std::uint64_t> refs_;
+    // Offset of each line's bytes: the numbers of its table slots, then each
+    // own text after its length.
+    std::vector<std::uint32_t> refs_;
+    std::vector<std::uint32_t> order_; // once sorted: added index by place
+    std::string bytes_;                // the line being appended, reused
 };

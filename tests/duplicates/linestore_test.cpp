@@ -1,0 +1,114 @@
+#include "duplicates/linestore.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+// The order the store promises, on whole texts: ASCII letters folded, NUL
+// read as TAB, bytes compared in order, a text before its continuations,
+// equal texts in the order added.
+std::string folded(std::string s)
+{
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c == '\0')
+            c = '\t';
+    }
+    return s;
+}
+
+std::vector<size_t> referenceOrder(const std::vector<std::string>& texts)
+{
+    std::vector<size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const std::string x = folded(texts[a]);
+        const std::string y = folded(texts[b]);
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+            return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+        });
+    });
+    return order;
+}
+
+} // namespace
+
+// Lines of the shape of a hog line: own text, two table texts, a field that
+// runs from a table text into an own text, a table text. Their order is
+// decided in each slot, across slot boundaries, past the eight bytes the sort
+// compares at once, by a byte below TAB, by a separator against a TAB and by
+// case alone; enough of them that the sort runs both its passes.
+TEST(LineStore, SortsLinesOfSlotsAsTheirWholeTexts)
+{
+    const std::vector<std::string> sizes{"a", "A", "10", "1", "a\x01", "longer than eight"};
+    const std::vector<std::string> dates{"d", "D\t"};
+    const std::vector<std::string> folders{"/f", "/F", "/f\t", "", "/folder/with/a/long/name"};
+    const std::vector<std::string> names{"/x", "/X", "", "/x\t"};
+    const std::vector<std::string> types{"", "Text", "text"};
+
+    LineStore store({{}, {0}, {1}, {-1, false}, {2}}, {{2}, {4}, {4}});
+    std::vector<std::uint32_t> dateNumbers;
+    for (const std::string& d : dates)
+        dateNumbers.push_back(store.addToTable(0, d));
+    std::vector<std::uint32_t> typeNumbers;
+    for (const std::string& t : types)
+        typeNumbers.push_back(store.addToTable(2, t));
+    std::vector<std::string> texts;
+    std::vector<std::vector<std::string>> fields;
+    for (const std::string& folder : folders) {
+        const std::uint32_t f = store.addToTable(1, folder);
+        for (const std::string& size : sizes)
+            for (size_t d = 0; d < dates.size(); ++d)
+                for (const std::string& name : names)
+                    for (size_t t = 0; t < types.size(); ++t) {
+                        const std::array<std::string_view, 2> own{size, name};
+                        const std::array<std::uint32_t, 3> numbers{dateNumbers[d], f, typeNumbers[t]};
+                        ASSERT_TRUE(store.append(own, numbers));
+                        texts.push_back(size + '\0' + dates[d] + '\0' + folder + name + '\0' + types[t]);
+                        fields.push_back({size, dates[d], folder + name, types[t]});
+                    }
+    }
+    ASSERT_EQ(store.size(), texts.size());
+
+    store.sortCaseless();
+    const std::vector<size_t> expected = referenceOrder(texts);
+    std::array<std::string_view, LineStore::kMaxSlots> got;
+    std::string joined;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(store.addedIndex(i), expected[i]) << i;
+        ASSERT_EQ(store.line(i).text(), texts[expected[i]]) << i;
+        ASSERT_EQ(store.fields(i, got, joined), 4u);
+        EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 4), fields[expected[i]]) << i;
+    }
+}
+
+TEST(LineStore, KeepsLongTextsAndRefusesWhatItCannot)
+{
+    LineStore store({{}, {0}}, {{2}});
+    for (size_t i = 0; i <= 0xFFFF; ++i)
+        ASSERT_EQ(store.addToTable(0, "t"), i);
+    EXPECT_EQ(store.addToTable(0, "one too many"), LineStore::kNoNumber);
+
+    // An own text of 255 bytes or more has a longer length in front.
+    const std::string longName(300, 'n');
+    for (const std::string& own : {std::string(254, 'a'), std::string(255, 'b'), longName}) {
+        const std::array<std::string_view, 1> texts{own};
+        const std::array<std::uint32_t, 1> number{7};
+        ASSERT_TRUE(store.append(texts, number));
+    }
+    EXPECT_EQ(store.line(2).text(), longName + '\0' + "t");
+    const std::array<std::string_view, 1> tooLong{std::string_view(longName).substr(0, 1)};
+    const std::string block(LineStore::kBlockSize, 'x');
+    const std::array<std::string_view, 1> blockText{block};
+    const std::array<std::uint32_t, 1> number{0};
+    EXPECT_TRUE(store.append(tooLong, number));
+    EXPECT_FALSE(store.append(blockText, number));
+    EXPECT_EQ(store.size(), 4u);
+}
