@@ -169,7 +169,7 @@ void sortByValue(GridModel& grid, int firstRow, int lastRow, bool descending, in
         return;
     const GridModel& cells = grid;
     const BulkVector<ValueEntry> index =
-        sortedByValue(static_cast<size_t>(lastRow - firstRow + 1), descending,
+        sortedByValue(static_cast<size_t>(lastRow - firstRow) + 1, descending,
                       [&](size_t r) { return keyOf(cells.cell(col, firstRow + static_cast<int>(r))); });
     reorderRows(grid, firstRow, index);
 }

@@ -97,18 +97,17 @@ TEST(LineStore, KeepsLongTextsAndRefusesWhatItCannot)
     EXPECT_EQ(store.addToTable(0, "one too many"), LineStore::kNoNumber);
 
     // An own text of 255 bytes or more has a longer length in front.
-    const std::string longName(300, 'n');
-    for (const std::string& own : {std::string(254, 'a'), std::string(255, 'b'), longName}) {
+    const std::vector<std::string> owns{std::string(254, 'a'), std::string(255, 'b'), std::string(300, 'c')};
+    const std::array<std::uint32_t, 1> number{7};
+    for (const std::string& own : owns) {
         const std::array<std::string_view, 1> texts{own};
-        const std::array<std::uint32_t, 1> number{7};
         ASSERT_TRUE(store.append(texts, number));
     }
-    EXPECT_EQ(store.line(2).text(), longName + '\0' + "t");
-    const std::array<std::string_view, 1> tooLong{std::string_view(longName).substr(0, 1)};
+    for (size_t i = 0; i < owns.size(); ++i)
+        EXPECT_EQ(store.line(i).text(), owns[i] + '\0' + "t");
+    // A line longer than a block is refused and the list stays as it was.
     const std::string block(LineStore::kBlockSize, 'x');
     const std::array<std::string_view, 1> blockText{block};
-    const std::array<std::uint32_t, 1> number{0};
-    EXPECT_TRUE(store.append(tooLong, number));
     EXPECT_FALSE(store.append(blockText, number));
-    EXPECT_EQ(store.size(), 4u);
+    EXPECT_EQ(store.size(), owns.size());
 }
