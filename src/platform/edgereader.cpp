@@ -61,9 +61,16 @@ size_t EdgeReader::queue(const Job& job, size_t slot, int openFlags)
     io_uring_sqe* sqe = io_uring_get_sqe(ring);
     io_uring_prep_openat_direct(sqe, job.folderFd, job.name.c_str(), openFlags, 0, static_cast<unsigned>(slot));
     sqe->user_data = tag(slot, 0);
+    sqe->flags |= IOSQE_IO_LINK;
+    // A FIFO put in a listed file's place refuses advice (ESPIPE), which
+    // cancels the reads: bytes in it are left for the one they were meant for.
+    sqe = io_uring_get_sqe(ring);
+    io_uring_prep_fadvise(sqe, static_cast<int>(slot), 0, 0, POSIX_FADV_NORMAL);
+    sqe->user_data = tag(slot, 1);
+    sqe->flags |= IOSQE_FIXED_FILE;
     if (last > 0)
         sqe->flags |= IOSQE_IO_LINK;
-    size_t queued = 1;
+    size_t queued = 2;
     for (size_t p = 0; p < last; ++p) {
         const Part& part = job.parts[p];
         if (part.length == 0)
@@ -77,7 +84,7 @@ size_t EdgeReader::queue(const Job& job, size_t slot, int openFlags)
         sqe->flags |= IOSQE_FIXED_FILE;
         if (p + 1 < last)
             sqe->flags |= IOSQE_IO_LINK;
-        sqe->user_data = tag(slot, p + 1);
+        sqe->user_data = tag(slot, p + 2);
         ++queued;
     }
     return queued;
@@ -141,9 +148,9 @@ void EdgeReader::readBatch(std::array<Job, kBatch>& jobs, size_t count, const st
         return;
     for (size_t j = 0; j < count; ++j) {
         Job& job = jobs[j];
-        bool whole = results[j][0] >= 0;
+        bool whole = results[j][0] >= 0 && results[j][1] == 0;
         for (size_t p = 0; p < kParts && whole; ++p)
-            whole = job.parts[p].length == 0 || results[j][p + 1] == static_cast<int>(job.parts[p].length);
+            whole = job.parts[p].length == 0 || results[j][p + 2] == static_cast<int>(job.parts[p].length);
         job.read = whole;
     }
 }

@@ -2,12 +2,13 @@
 // Reads a few kilobytes at given places of many files at once: a batch of
 // files is opened and read with one call into the system (io_uring), which
 // on a machine where each call is dear costs far less than an open, a read
-// and a close per file. It only takes what needs no waiting: a file whose
-// bytes are not all in the page cache, whose name is not in the name cache
-// of the system, or that is no regular file (a FIFO or device never reads
-// here) is left to the caller, who reads it the ordinary way. Nothing
-// checks that a file is still the one listed: callers use these bytes only
-// to rule files out and check the identity of those they keep.
+// and a close per file. It only reads what needs no waiting: a file whose
+// bytes are not all in the page cache is left to the caller, who reads it
+// the ordinary way, as is a FIFO or a device put in a listed file's place
+// (never read here: they refuse the check before the reads, or a read
+// without waiting). Nothing checks that a file is still the one listed:
+// callers use these bytes only to rule files out, and check the identity
+// of those they keep.
 
 #include "fsentry.h"
 
@@ -22,8 +23,8 @@ public:
     static constexpr size_t kBatch = 32;
     // Places read in one file.
     static constexpr size_t kParts = 2;
-    // Requests for one file: it is opened, then each part read.
-    static constexpr size_t kSteps = 1 + kParts;
+    // Requests for one file: it is opened, checked, then each part read.
+    static constexpr size_t kSteps = 2 + kParts;
 
     struct Part {
         FileSize offset = 0;

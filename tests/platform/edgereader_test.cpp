@@ -23,7 +23,7 @@ struct Case {
 
 // A batch reads what it can without waiting; every file it cannot read
 // whole as asked, or that is no plain file reached without a link, is left
-// unread for the caller, and a FIFO never holds the batch up.
+// unread for the caller, and a FIFO is neither read nor holds the batch up.
 TEST(EdgeReader, ReadsTheAskedPartsOfPlainFilesAndLeavesTheRest)
 {
     EdgeReader reader;
@@ -50,6 +50,9 @@ TEST(EdgeReader, ReadsTheAskedPartsOfPlainFilesAndLeavesTheRest)
         {"fifo", {{0, 10, nullptr}}, false},
         {"folder", {{0, 10, nullptr}}, false},
     };
+    // Bytes waiting in the FIFO stay for whoever reads it.
+    const FdHandle fifo(::open((dir / "fifo").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_EQ(::write(fifo.get(), "waiting", 7), 7);
     const FdHandle folder(::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     ASSERT_TRUE(folder.valid());
     std::array<EdgeReader::Job, EdgeReader::kBatch> jobs;
@@ -75,6 +78,8 @@ TEST(EdgeReader, ReadsTheAskedPartsOfPlainFilesAndLeavesTheRest)
     EXPECT_EQ(std::string(jobs[1].parts[0].buffer, 8), "23456789");
     EXPECT_EQ(std::string(jobs[2].parts[0].buffer, 5), "head.");
     EXPECT_EQ(std::string(jobs[2].parts[1].buffer + 4091, 5), ".tail");
+    char waiting[16];
+    EXPECT_EQ(::read(fifo.get(), waiting, sizeof waiting), 7);
 }
 
 TEST(EdgeReader, AStoppedBatchReadsNothing)
