@@ -9,7 +9,10 @@
 #                with -DCMAKE_BUILD_TYPE=Release)
 #   ROOT         default: /tmp/perf/T2 (make_tree.py ROOT 100000 5000); a
 #                finished tree is marked ROOT.done
-# Environment: REPEAT (runs per command, the best counts; default 3).
+# Environment: REPEAT (runs per command, the best counts; default 3);
+#   PEERS (the peers to time besides jdupes, which the groups are checked
+#   against; default "rdfind rmlint"; on the million-file tree PEERS= keeps
+#   the run short).
 #
 # Each peer skips hidden files and does not follow links where it can:
 #   jdupes -r -q -A            (-A: no hidden files; links are not followed
@@ -25,10 +28,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cli=${1:-$here/build/src/kelvane-cli}
 root=${2:-/tmp/perf/T2}
 repeat=${REPEAT:-3}
+peers=${PEERS-rdfind rmlint}
 [ -x "$cli" ] || { echo "no kelvane-cli at $cli" >&2; exit 1; }
 
 missing=()
-for tool in jdupes rdfind rmlint; do
+for tool in jdupes $peers; do
     command -v "$tool" > /dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -63,8 +67,12 @@ grouped=$(tr -d ',' < "$bench_err" | awk '/duplicates found/ {print $1}')
 listed=$("$cli" hogs --size 0 --unit bytes "$root" 2>&1 > /dev/null | tr -d ',' | awk '/file hogs found/ {print $1}')
 best_of jdupes jdupes -r -q -A "$root"
 jdupes_wall=$best_wall
-best_of rdfind rdfind -dryrun true "$root"
-best_of rmlint rmlint -T df -F -o fdupes:"$work/rmlint.out" "$root"
+for peer in $peers; do
+    case $peer in
+        rdfind) best_of rdfind rdfind -dryrun true "$root" ;;
+        rmlint) best_of rmlint rmlint -T df -F -o fdupes:"$work/rmlint.out" "$root" ;;
+    esac
+done
 
 # Files in groups, each as device:inode so that names of one file count
 # once on both sides (ours lists a file once; jdupes never pairs two names
