@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ constexpr auto kGiveUp = std::chrono::seconds(10);
 
 void BM_MillionMarkedFilesFirstLines(benchmark::State& state)
 {
-    const std::vector<ListedFile> files = markedFiles();
+    // Shared as a list window's marks hand them over.
+    const auto files = std::make_shared<const std::vector<ListedFile>>(markedFiles());
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();
         TfrmReallyDelete dialog;

@@ -4,6 +4,7 @@
 #include "core/caselessorder.h"
 #include "core/parallelparts.h"
 #include "core/texthelpers.h"
+#include "platform/threadpriority.h"
 #include "widgets/messages.h"
 #include "widgets/qttext.h"
 #include "widgets/uiscale.h"
@@ -21,8 +22,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -156,46 +159,41 @@ TfrmReallyDelete::TfrmReallyDelete(QWidget* parent) : QDialog(parent)
 void TfrmReallyDelete::ListedStore::clear()
 {
     paths_.clear();
-    identities_.clear();
-    text_.clear();
+    sources_.clear();
     longest_ = 0;
 }
 
-void TfrmReallyDelete::ListedStore::append(const std::vector<ListedFile>& files)
+void TfrmReallyDelete::ListedStore::append(std::shared_ptr<const std::vector<ListedFile>> files)
 {
     const std::size_t first = size();
-    paths_.resize(first + files.size());
-    identities_.resize(first + files.size());
-    const std::size_t parts = (files.size() + kFilesPerThread - 1) / kFilesPerThread;
-    const std::size_t firstBlock = text_.size();
-    text_.resize(firstBlock + parts);
-    std::vector<std::size_t> longestOfPart(parts); // indexes into files
-    ForParts(parts, 1, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t part = begin; part < end; ++part) {
-            const std::size_t from = part * kFilesPerThread;
-            const std::size_t to = std::min(files.size(), from + kFilesPerThread);
-            std::size_t bytes = 0;
-            for (std::size_t i = from; i < to; ++i)
-                bytes += files[i].path.size();
-            // Reserved whole, the block never moves: the paths point into it.
-            auto& block = text_[firstBlock + part];
-            block.reserve(bytes);
-            std::size_t longest = from;
-            for (std::size_t i = from; i < to; ++i) {
-                const std::string& path = files[i].path;
-                const char* at = block.data() + block.size();
-                block.insert(block.end(), path.begin(), path.end());
-                paths_[first + i] = std::string_view(at, path.size());
-                identities_[first + i] = files[i].identity;
-                if (path.size() > files[longest].path.size())
-                    longest = i;
-            }
-            longestOfPart[part] = longest;
+    const std::vector<ListedFile>& added = *files;
+    sources_.push_back({first, std::move(files)});
+    paths_.resize(first + added.size());
+    std::mutex measuring;
+    std::vector<std::size_t> longestOfParts; // indexes into paths_
+    ForParts(added.size(), kFilesPerThread, [&](std::size_t begin, std::size_t end) {
+        std::size_t longest = begin;
+        for (std::size_t i = begin; i < end; ++i) {
+            paths_[first + i] = added[i].path;
+            if (added[i].path.size() > added[longest].path.size())
+                longest = i;
         }
+        const std::lock_guard lock(measuring);
+        if (begin < end)
+            longestOfParts.push_back(first + longest);
     });
-    for (const std::size_t i : longestOfPart)
-        if (files[i].path.size() > paths_[longest_].size())
-            longest_ = first + i;
+    // The first of equals wins, whichever part finished first.
+    std::sort(longestOfParts.begin(), longestOfParts.end());
+    for (const std::size_t i : longestOfParts)
+        if (paths_[i].size() > paths_[longest_].size())
+            longest_ = i;
+}
+
+const FileIdentity& TfrmReallyDelete::ListedStore::identity(std::size_t i) const
+{
+    const auto source = std::prev(std::upper_bound(sources_.begin(), sources_.end(), i,
+                                                   [](std::size_t at, const Source& s) { return at < s.first; }));
+    return (*source->files)[i - source->first].identity;
 }
 
 std::optional<std::string_view> TfrmReallyDelete::ListedStore::longestPath() const
@@ -212,17 +210,25 @@ TfrmReallyDelete::~TfrmReallyDelete()
 
 void TfrmReallyDelete::addFiles(const std::vector<ListedFile>& files)
 {
-    // The files stay in the order they came, copied once in parts on every
-    // processor; the list is an order over them, from one sort of the old
+    addFiles(std::make_shared<const std::vector<ListedFile>>(files));
+}
+
+void TfrmReallyDelete::addFiles(std::shared_ptr<const std::vector<ListedFile>> files)
+{
+    // The files stay where they are, in the order they came; the list is an
+    // order over them, from one sort of the old
     // and the new together (equal paths keep the order they came in). The
     // first rows are found at once; the whole sort goes on on another
     // thread while the dialog shows.
     waitForOrder();
     model_->reset(
         [&]() -> std::optional<std::string_view> {
-            files_.append(files);
+            files_.append(std::move(files));
             firstRows_ = FirstWithoutCase(files_.paths(), kFirstRows);
-            sorting_ = std::async(std::launch::async, [paths = files_.paths()] { return OrderWithoutCase(paths); });
+            sorting_ = std::async(std::launch::async, [paths = files_.paths()] {
+                LowerThisThreadsPriority(); // the first rows are drawn first
+                return OrderWithoutCase(paths);
+            });
             return files_.longestPath();
         },
         lb1->fontMetrics());

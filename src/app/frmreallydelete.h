@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,7 +40,10 @@ public:
     TfrmReallyDelete& operator=(const TfrmReallyDelete&) = delete;
 
     // Adds listed files to lb1, which keeps them sorted alphabetically by
-    // path without regard to case (equal paths in the order given).
+    // path without regard to case (equal paths in the order given). A shared
+    // list is read where it is, so it must not change while the dialog is
+    // open (MarkedFiles::snapshot gives one); the other form copies.
+    void addFiles(std::shared_ptr<const std::vector<ListedFile>> files);
     void addFiles(const std::vector<ListedFile>& files);
     // The listed files, in list order.
     std::vector<ListedFile> files();
@@ -76,28 +80,29 @@ private:
 
     class ListModel;
 
-    // The files in the order they came: their paths (which the sort reads
-    // as they are) and identities side by side, the paths' text back to back
-    // in blocks, one per part of an addition, so that several threads copy a
-    // million files in at once. All of it is bulk memory: with a string per
-    // path the first opening waited on page faults.
+    // The files in the order they came, read where they are: the lists they
+    // came in are shared and stay as they are, and the store keeps a view of
+    // each path for the sort and the list. Copying a million files first had
+    // the dialog wait on fresh memory.
     class ListedStore {
     public:
         std::size_t size() const { return paths_.size(); }
         bool empty() const { return paths_.empty(); }
         std::string_view path(std::size_t i) const { return paths_[i]; }
-        const FileIdentity& identity(std::size_t i) const { return identities_[i]; }
+        const FileIdentity& identity(std::size_t i) const;
         std::span<const std::string_view> paths() const { return paths_; }
         void clear();
-        // Appends copies of the files, on every processor.
-        void append(const std::vector<ListedFile>& files);
+        void append(std::shared_ptr<const std::vector<ListedFile>> files);
         // The longest path (the first of equals), none when empty.
         std::optional<std::string_view> longestPath() const;
 
     private:
+        struct Source {
+            std::size_t first; // the index of its first file
+            std::shared_ptr<const std::vector<ListedFile>> files;
+        };
+        std::vector<Source> sources_;
         std::vector<std::string_view, BulkAllocator<std::string_view>> paths_;
-        std::vector<FileIdentity, BulkAllocator<FileIdentity>> identities_;
-        std::vector<std::vector<char, BulkAllocator<char>>> text_;
         std::size_t longest_ = 0;
     };
 

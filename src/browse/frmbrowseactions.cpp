@@ -113,7 +113,7 @@ void TfrmBrowse::btDeleteFilesClick()
         return;
     {
         TfrmReallyDelete dialog(this);
-        dialog.addFiles(marks_.files());
+        dialog.addFiles(marks_.snapshot());
         dialog.PotentialSavings = marks_.bytes();
         dialog.exec();
     }

@@ -224,7 +224,7 @@ void TfrmClean::btDeleteClick()
     if (lbDeleted.count() < 1)
         return;
     TfrmReallyDelete dialog(this);
-    dialog.addFiles(lbDeleted.files());
+    dialog.addFiles(lbDeleted.snapshot());
     dialog.PotentialSavings = lbDeleted.bytes();
     if (dialog.exec() == QDialog::Rejected)
         return;

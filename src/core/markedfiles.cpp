@@ -13,12 +13,21 @@ void MarkedFiles::toggle(const ListedFile& file, bool marking)
         countBytes(entry, marking);
     }
     if (marking) {
-        files_.push_back(file);
-    } else if (const auto it =
-                   std::find_if(files_.begin(), files_.end(), [&](const ListedFile& f) { return f.path == file.path; });
-               it != files_.end()) {
-        files_.erase(it);
+        editableFiles().push_back(file);
+    } else if (const auto it = std::find_if(files_->begin(), files_->end(),
+                                            [&](const ListedFile& f) { return f.path == file.path; });
+               it != files_->end()) {
+        const auto at = it - files_->begin();
+        std::vector<ListedFile>& files = editableFiles();
+        files.erase(files.begin() + at);
     }
+}
+
+std::vector<ListedFile>& MarkedFiles::editableFiles()
+{
+    if (files_.use_count() > 1)
+        files_ = std::make_shared<std::vector<ListedFile>>(*files_);
+    return *files_;
 }
 
 void MarkedFiles::countBytes(const DirEntry& entry, bool marking)
@@ -40,15 +49,15 @@ void MarkedFiles::countBytes(const DirEntry& entry, bool marking)
 std::vector<std::string> MarkedFiles::paths() const
 {
     std::vector<std::string> out;
-    out.reserve(files_.size());
-    for (const ListedFile& file : files_)
+    out.reserve(files_->size());
+    for (const ListedFile& file : *files_)
         out.push_back(file.path);
     return out;
 }
 
 void MarkedFiles::clear()
 {
-    files_.clear();
+    files_ = std::make_shared<std::vector<ListedFile>>();
     byObject_.clear();
     count_ = 0;
     bytes_ = 0;

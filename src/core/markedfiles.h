@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,7 +27,10 @@ public:
     void toggle(const ListedFile& file, bool marking);
     void clear();
 
-    const std::vector<ListedFile>& files() const { return files_; }
+    const std::vector<ListedFile>& files() const { return *files_; }
+    // The same list, shared as it is now: later marking changes a copy, so
+    // the deletion confirmation reads it without copying a million files.
+    std::shared_ptr<const std::vector<ListedFile>> snapshot() const { return files_; }
     // Their paths, in marking order.
     std::vector<std::string> paths() const;
     int count() const { return count_; }
@@ -47,9 +51,11 @@ private:
         FileSize counted = 0;
     };
     void countBytes(const DirEntry& entry, bool marking);
+    // The list to change: a copy of it while a snapshot is out.
+    std::vector<ListedFile>& editableFiles();
 
     std::map<std::pair<dev_t, ino_t>, Marks> byObject_;
-    std::vector<ListedFile> files_;
+    std::shared_ptr<std::vector<ListedFile>> files_ = std::make_shared<std::vector<ListedFile>>();
     int count_ = 0;
     FileSize bytes_ = 0;
 };

@@ -171,7 +171,7 @@ void TfrmDup::btDeleteClick()
     if (lbDeleted.count() < 1 || !everyCopyAgreed())
         return;
     TfrmReallyDelete dialog(this);
-    dialog.addFiles(lbDeleted.files());
+    dialog.addFiles(lbDeleted.snapshot());
     dialog.PotentialSavings = lbDeleted.bytes();
     if (dialog.exec() == QDialog::Rejected)
         return;

@@ -61,3 +61,33 @@ TEST(MarkedFiles, UnmarkingAFileThatChangedTakesBackWhatWasCounted)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> pathsIn(const std::vector<ListedFile>& files)
+{
+    std::vector<std::string> paths;
+    for (const ListedFile& f : files)
+        paths.push_back(f.path);
+    return paths;
+}
+
+// The deletion confirmation reads a snapshot while it is open: marking,
+// unmarking or clearing afterwards must leave the snapshot as it was taken.
+TEST(MarkedFiles, ASnapshotStaysAsItWasTakenWhateverIsMarkedAfterwards)
+{
+    MarkedFiles marked;
+    marked.toggle({"/x/a", {}}, true);
+    marked.toggle({"/x/b", {}}, true);
+    const auto taken = marked.snapshot();
+    marked.toggle({"/x/c", {}}, true);
+    marked.toggle({"/x/a", {}}, false);
+    EXPECT_EQ(pathsIn(*taken), (std::vector<std::string>{"/x/a", "/x/b"}));
+    EXPECT_EQ(pathsIn(marked.files()), (std::vector<std::string>{"/x/b", "/x/c"}));
+    const auto second = marked.snapshot();
+    marked.clear();
+    EXPECT_EQ(pathsIn(*second), (std::vector<std::string>{"/x/b", "/x/c"}));
+    EXPECT_TRUE(marked.files().empty());
+}
+
+} // namespace
