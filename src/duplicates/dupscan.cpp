@@ -48,8 +48,12 @@ DupScan::DupScan(DupScanOptions options)
     : options_(std::move(options)), pattern_(options_.pattern),
       layout_(lineLayout(options_.duplicateMode, options_.matchCriterion)), lbList_(layout_.parts, lineTables())
 {
-    sizeSlot_ = static_cast<size_t>(std::find(layout_.columns.begin(), layout_.columns.end(), DupColumn::Size) -
-                                    layout_.columns.begin());
+    const auto slotOf = [this](DupColumn column) {
+        return static_cast<size_t>(std::find(layout_.columns.begin(), layout_.columns.end(), column) -
+                                   layout_.columns.begin());
+    };
+    sizeSlot_ = slotOf(DupColumn::Size);
+    folderSlot_ = slotOf(DupColumn::Folder);
 }
 
 void DupScan::setFolderCallback(std::function<void(const std::string&)> callback)
@@ -92,6 +96,7 @@ void DupScan::scanFiles(const FolderReader::Listing& listing)
     const std::uint32_t folder = lbList_.addToTable(kFolderTable, listing.folder);
     if (folder == LineStore::kNoNumber)
         return;
+    folderDevices_.push_back(static_cast<std::uint32_t>(devices_.size() - 1));
     const bool delimited = !listing.folder.empty() && listing.folder.back() == kPathDelim;
     for (const FolderReader::File& file : listing.files) {
         if (lbList_.size() >= options_.capacity) {
@@ -172,8 +177,7 @@ void DupScan::addLine(std::uint32_t folder, bool delimited, std::string_view nam
         Seen& s = seen_.emplace_back();
         s.inode = file.inode;
         s.writeTime = file.writeTime;
-        s.writeTimeNs = file.writeTimeNs;
-        s.device = static_cast<std::uint32_t>(devices_.size() - 1) & 0x7FFFFFFFu;
+        s.writeTimeNs = file.writeTimeNs & 0x7FFFFFFFu;
         s.linked = linked;
     }
 }
@@ -199,9 +203,8 @@ void DupScan::finish()
     } else if (options_.duplicateMode) {
         addDups();
     } else {
-        lbFiles_.resize(lbList_.size());
-        for (size_t i = 0; i < lbFiles_.size(); ++i)
-            lbFiles_[i] = static_cast<std::uint32_t>(lbFiles_.size() - 1 - i);
+        // Every line, last first: an order that needs no list of its own.
+        hogResults_ = lbList_.size();
     }
 }
 
@@ -331,7 +334,8 @@ FileIdentity DupScan::identity(std::uint32_t tag) const
     if (tag == 0 || tag > seen_.size())
         return {};
     const Seen& s = seenAt(tag - 1);
-    return {devices_[s.device], s.inode, sizeAt(tag - 1), s.writeTime, s.writeTimeNs};
+    const dev_t device = devices_[folderDevices_[lbList_.slotNumber(tag - 1, folderSlot_)]];
+    return {device, s.inode, sizeAt(tag - 1), s.writeTime, s.writeTimeNs};
 }
 
 FileSize DupScan::sizeAt(size_t line) const
@@ -345,12 +349,12 @@ FileSize DupScan::sizeAt(size_t line) const
 
 std::string DupScan::resultLine(size_t index) const
 {
-    return lineText(lbList_.line(lbFiles_[index]));
+    return lineText(lbList_.line(lineOfResult(index)));
 }
 
 int DupScan::resultCells(size_t index, std::array<std::string_view, 7>& cells) const
 {
-    const std::uint32_t line = lbFiles_[index];
+    const std::uint32_t line = lineOfResult(index);
     LineFields fields;
     lbList_.fields(line, fields, path_);
     const int n = gridCells(fields, options_.duplicateMode, options_.matchCriterion, cells);
@@ -364,9 +368,9 @@ int DupScan::resultCells(size_t index, std::array<std::string_view, 7>& cells) c
 
 std::string DupScan::statusText() const
 {
-    if (lbFiles_.empty())
+    if (resultCount() == 0)
         return "No files found.";
-    return FormatThousands(static_cast<std::int64_t>(lbFiles_.size())) +
+    return FormatThousands(static_cast<std::int64_t>(resultCount())) +
            (options_.duplicateMode ? " duplicates found" : " file hogs found");
 }
 
@@ -385,16 +389,16 @@ void DupScan::resetGrid(GridModel& grid, bool duplicateMode)
 
 void DupScan::fillGrid(GridModel& grid) const
 {
-    grid.setRowCount(std::max<int>(2, static_cast<int>(lbFiles_.size()) + 1));
+    grid.setRowCount(std::max<int>(2, static_cast<int>(resultCount()) + 1));
     std::array<std::string_view, 7> cells;
     std::vector<std::string_view> row;
-    for (size_t i = 0; i < lbFiles_.size(); ++i) {
-        if (i + kAhead < lbFiles_.size())
-            lbList_.prefetch(lbFiles_[i + kAhead]);
+    for (size_t i = 0; i < resultCount(); ++i) {
+        if (i + kAhead < resultCount())
+            lbList_.prefetch(lineOfResult(i + kAhead));
         const int n = resultCells(i, cells);
         row.assign(cells.begin(), cells.begin() + n);
         grid.setRow(static_cast<int>(i) + 1, row);
-        grid.setTag(static_cast<int>(i) + 1, lbFiles_[i] + 1);
+        grid.setTag(static_cast<int>(i) + 1, lineOfResult(i) + 1);
     }
 }
 
@@ -409,9 +413,9 @@ std::vector<std::uint32_t> DupScan::shownOrder() const
         // The same sort the window runs, on the size cells alone: the order
         // is the window's to the last tie.
         return NumberOrder(
-            lbFiles_.size(), [this](size_t i) { return lbList_.line(lbFiles_[i]).pieces[0]; }, true);
+            resultCount(), [this](size_t i) { return lbList_.line(lineOfResult(i)).pieces[0]; }, true);
     }
-    std::vector<std::uint32_t> order(lbFiles_.size());
+    std::vector<std::uint32_t> order(resultCount());
     std::iota(order.begin(), order.end(), 0u);
     return order;
 }
@@ -422,7 +426,7 @@ void DupScan::forEachShownRow(const RowCallback& onRow) const
     std::array<std::string_view, 7> cells;
     for (size_t i = 0; i < order.size(); ++i) {
         if (i + kAhead < order.size())
-            lbList_.prefetch(lbFiles_[order[i + kAhead]]);
+            lbList_.prefetch(lineOfResult(order[i + kAhead]));
         onRow(cells, resultCells(order[i], cells));
     }
 }

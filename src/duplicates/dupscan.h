@@ -97,7 +97,7 @@ public:
     // Lines found by the walk so far.
     size_t linesFound() const { return lbList_.size(); }
     // The result lines in grid order.
-    size_t resultCount() const { return lbFiles_.size(); }
+    size_t resultCount() const { return options_.duplicateMode ? lbFiles_.size() : hogResults_; }
     // The file of a grid row's tag (see fillGrid) as the walk saw it.
     FileIdentity identity(std::uint32_t tag) const;
     // A result line as the user sees it, fields separated by TAB.
@@ -158,16 +158,18 @@ private:
     std::map<std::string, std::string, std::less<>> linkedTypes_;
     // What identity() needs of a found file, kept compact: a scan may find
     // millions. In the order found (see LineStore::addedIndex).
-    // The size is the line's: its text gives it back exactly.
-    struct Seen {
+    // The size is the line's (its text gives it back exactly), the device
+    // its folder's.
+    struct __attribute__((packed, aligned(4))) Seen {
         ino_t inode;
         UnixTime writeTime;
-        std::uint32_t writeTimeNs;
-        std::uint32_t device : 31; // index into devices_
-        std::uint32_t linked : 1;  // the file has other names
+        std::uint32_t writeTimeNs : 31;
+        std::uint32_t linked : 1; // the file has other names
     };
     std::vector<Seen> seen_;
     std::vector<dev_t> devices_;
+    std::vector<std::uint32_t> folderDevices_; // by folder number, an index into devices_
+    size_t folderSlot_ = 0;                    // the slot of the folder in the lines
     const Seen& seenAt(size_t line) const { return seen_[lbList_.addedIndex(line)]; }
     FileSize sizeAt(size_t line) const;
     size_t sizeSlot_ = 0; // the slot of the size in the lines
@@ -176,5 +178,10 @@ private:
     std::vector<std::uint32_t> groups_; // group number by line (duplicates)
 
     LineStore lbList_;
-    std::vector<std::uint32_t> lbFiles_; // indexes into lbList_ (once sorted)
+    std::vector<std::uint32_t> lbFiles_; // duplicates: indexes into lbList_ (once sorted)
+    size_t hogResults_ = 0;              // hogs: every line, from the last one back
+    std::uint32_t lineOfResult(size_t index) const
+    {
+        return options_.duplicateMode ? lbFiles_[index] : static_cast<std::uint32_t>(hogResults_ - 1 - index);
+    }
 };

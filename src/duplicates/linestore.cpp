@@ -317,6 +317,19 @@ std::string_view LineStore::slotText(size_t index, size_t slot) const
     return found;
 }
 
+std::uint32_t LineStore::slotNumber(size_t index, size_t slot) const
+{
+    const auto* number = reinterpret_cast<const unsigned char*>(at(refs_[addedIndex(index)]));
+    for (size_t i = 0; i < slot; ++i)
+        if (slots_[i].table >= 0)
+            number += tableKinds_[static_cast<size_t>(slots_[i].table)].width;
+    const unsigned width = tableKinds_[static_cast<size_t>(slots_[slot].table)].width;
+    std::uint32_t value = 0;
+    for (unsigned b = 0; b < width; ++b)
+        value |= static_cast<std::uint32_t>(number[b]) << (8 * b);
+    return value;
+}
+
 void LineStore::prefetch(size_t index) const
 {
     __builtin_prefetch(at(refs_[addedIndex(index)]));

@@ -72,6 +72,8 @@ public:
     size_t fields(size_t index, std::array<std::string_view, kMaxSlots>& out, std::string& joined) const;
     // The text of one slot of that line.
     std::string_view slotText(size_t index, size_t slot) const;
+    // The number of one of its table slots.
+    std::uint32_t slotNumber(size_t index, size_t slot) const;
     // The place in the order added of the line at `index`.
     size_t addedIndex(size_t index) const { return order_.empty() ? index : order_[index]; }
     // Hints that a line will be read soon. Passes that visit lines out of
