@@ -11,6 +11,7 @@
 #include "core/texthelpers.h"
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
+#include "platform/desktopopen.h"
 #include "platform/dirlist.h"
 #include "platform/fileops.h"
 #include "widgets/messages.h"

@@ -13,6 +13,7 @@
 #include "core/texthelpers.h"
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
+#include "platform/desktopopen.h"
 #include "platform/dirlist.h"
 #include "platform/fileops.h"
 #include "widgets/dialogs.h"

@@ -8,6 +8,7 @@
 #include "core/texthelpers.h"
 #include "inspect/fileicon.h"
 #include "inspect/frmview.h"
+#include "platform/desktopopen.h"
 #include "platform/dirlist.h"
 #include "platform/fileops.h"
 #include "widgets/dialogs.h"

@@ -4,6 +4,7 @@
 #include "frmview.h"
 
 #include "core/texthelpers.h"
+#include "platform/desktopopen.h"
 #include "platform/fileops.h"
 #include "widgets/dialogs.h"
 #include "widgets/messages.h"

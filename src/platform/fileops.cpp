@@ -4,9 +4,6 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
-#include <QByteArray>
-#include <QDesktopServices>
-#include <QUrl>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -116,24 +113,6 @@ bool hasUsableTrash(const std::string& folder)
     if (lstat(own.c_str(), &ownStat) == 0)
         return isWritableFolder(own);
     return isWritableFolder(top);
-}
-
-int openWithDesktop(const std::string& path)
-{
-    if (path.empty())
-        return 2;
-    std::string absolute = path;
-    if (absolute.front() != '/') {
-        char cwd[PATH_MAX];
-        if (!getcwd(cwd, sizeof cwd))
-            return 2;
-        absolute = joined(cwd, path);
-    }
-    // The URL carries the path's bytes percent-encoded, so that a name that
-    // is not UTF-8 still reaches the very file.
-    const QByteArray encoded = QByteArray::fromStdString(absolute).toPercentEncoding("/");
-    const QUrl url = QUrl::fromEncoded("file://" + encoded, QUrl::StrictMode);
-    return url.isValid() && QDesktopServices::openUrl(url) ? 33 : 2;
 }
 
 bool launchDesktopEntry(const std::string& path, std::string* error)

@@ -15,10 +15,6 @@ bool moveToTrash(const std::string& path, std::string* error = nullptr);
 // or .Trash-$uid at the top of folder's file system, or a writable top where
 // .Trash-$uid can be made. Changes nothing.
 bool hasUsableTrash(const std::string& folder);
-// Opens a file or folder with the desktop's registered program
-// (QDesktopServices::openUrl; a relative path is taken from the current
-// folder). Returns 33 on success and 2 on failure.
-int openWithDesktop(const std::string& path);
 // Starts a desktop launcher (a ".desktop" file) as the desktop starts one it
 // trusts: GIO reads the entry and runs its Exec line without a shell. On
 // failure, error (when given) receives the reason.

@@ -1,5 +1,6 @@
 #include "traymenu/trayopener.h"
 
+#include "platform/desktopopen.h"
 #include "platform/fileops.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "qttext.h"
 
 #include "platform/asciicase.h"
+#include "platform/desktopopen.h"
 #include "platform/dirlist.h"
 #include "platform/fileops.h"
 

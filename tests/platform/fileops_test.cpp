@@ -1,3 +1,4 @@
+#include "platform/desktopopen.h"
 #include "platform/fileops.h"
 
 #include "support/tempdir.h"
