@@ -48,12 +48,12 @@ template <typename F> void forParts(std::size_t count, const F& f)
     ForParts(count, kRowsPerThread, f);
 }
 
-// The pass the text sort uses for at most five rows: adjacent pairs swapped
-// until a walk makes no swap.
 // The large arrays of a sort come in bulk memory: fresh pages cost a fault
 // each, which for a million rows took longer than the sort.
 template <typename T> using BulkVector = std::vector<T, BulkAllocator<T>>;
 
+// The pass the text sort uses for at most five rows: adjacent pairs swapped
+// until a walk makes no swap.
 template <typename Entry, typename Less>
 void bubbleSort(BulkVector<Entry>& t, int lo, int hi, bool descending, const Less& less)
 {
