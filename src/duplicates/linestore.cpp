@@ -1,11 +1,10 @@
 #include "linestore.h"
 
+#include "platform/bulkmemory.h"
+
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <sys/mman.h>
 
 namespace {
 
@@ -111,11 +110,6 @@ constexpr size_t kSmallRun = 24;
 // How many lines ahead a pass over lines out of order asks for the next ones.
 constexpr std::ptrdiff_t kAhead = 8;
 
-// Blocks start on a huge page boundary and ask for huge pages: filling
-// hundreds of megabytes then takes a few hundred page faults, not a hundred
-// thousand.
-constexpr size_t kHugePage = size_t{2} << 20;
-
 } // namespace
 
 size_t LineStore::Line::size() const
@@ -145,17 +139,15 @@ LineStore::LineStore(std::vector<Slot> shape, std::vector<Table> tables)
 
 void LineStore::BlockFree::operator()(char* block) const
 {
-    std::free(block);
+    FreeBulk(block, kBlockSize);
 }
 
 LineStore::Block LineStore::newBlock()
 {
-    // Not cleared: pages of a block cost memory only once written.
-    char* block = static_cast<char*>(std::aligned_alloc(kHugePage, kBlockSize));
-    if (!block)
-        throw std::bad_alloc();
-    madvise(block, kBlockSize, MADV_HUGEPAGE);
-    return Block(block);
+    // Bulk memory, in huge pages: filling hundreds of megabytes takes a few
+    // hundred page faults, not a hundred thousand. Not cleared: pages of a
+    // block cost memory only once written.
+    return Block(static_cast<char*>(AllocateBulk(kBlockSize)));
 }
 
 void LineStore::clear()
