@@ -19,6 +19,16 @@ struct Case {
     bool read;
 };
 
+// A batch whose one job reads the first ten bytes of a file.
+std::array<EdgeReader::Job, EdgeReader::kBatch> firstTenBytesOf(int folderFd, const char* name, char (&buffer)[10])
+{
+    std::array<EdgeReader::Job, EdgeReader::kBatch> jobs;
+    jobs[0].folderFd = folderFd;
+    jobs[0].name = name;
+    jobs[0].parts[0] = {0, sizeof buffer, buffer};
+    return jobs;
+}
+
 } // namespace
 
 // A batch reads what it can without waiting; every file it cannot read
@@ -88,11 +98,8 @@ TEST(EdgeReader, AStoppedBatchReadsNothing)
     TempDir dir;
     dir.write("small", "0123456789");
     const FdHandle folder(::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    std::array<EdgeReader::Job, EdgeReader::kBatch> jobs;
     char buffer[10];
-    jobs[0].folderFd = folder.get();
-    jobs[0].name = "small";
-    jobs[0].parts[0] = {0, 10, buffer};
+    auto jobs = firstTenBytesOf(folder.get(), "small", buffer);
     jobs[0].read = true;
     const std::atomic<bool> stop{true};
     reader.readBatch(jobs, 1, stop);
@@ -117,11 +124,8 @@ TEST(EdgeReader, ReadsFilesOfOtherOwners)
         if (!reader.available())
             ::_exit(3);
         const FdHandle folder(::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        std::array<EdgeReader::Job, EdgeReader::kBatch> jobs;
         char buffer[10];
-        jobs[0].folderFd = folder.get();
-        jobs[0].name = "theirs";
-        jobs[0].parts[0] = {0, 10, buffer};
+        auto jobs = firstTenBytesOf(folder.get(), "theirs", buffer);
         const std::atomic<bool> stop{false};
         reader.readBatch(jobs, 1, stop);
         ::_exit(jobs[0].read && std::string(buffer, 10) == "0123456789" ? 0 : 1);
