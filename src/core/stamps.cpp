@@ -2,7 +2,6 @@
 
 #include "platform/regional.h"
 
-#include <memory>
 #include <vector>
 
 namespace {
@@ -53,50 +52,79 @@ bool timeHalfValid(std::uint16_t half)
     return isValidTime(p.hour, p.minute, p.second);
 }
 
+std::string formatDateHalf(std::uint16_t half)
+{
+    return RegionalSettings::current().formatShortDate(encodeDateTime(decodeDateHalf(half)));
+}
+
+std::string formatTimeHalf(std::uint16_t half)
+{
+    DateParts p = decodeDateHalf(kFirstOf1980Half);
+    decodeTimeHalf(half, p);
+    return RegionalSettings::current().formatTime(encodeDateTime(p));
+}
+
 // Formatted texts of each 16-bit half, filled on first use. A scan shows
 // three dates per file for a million files, and files share few distinct
-// dates and times, so nearly every call is a table lookup. The tables start
-// again when the regional settings change; each thread keeps its own.
+// dates and times, so nearly every call is a table lookup. Times are the
+// exception: a large tree shows tens of thousands of them, so the texts sit
+// back to back in one buffer, found through four bytes a half, rather than
+// in a string each. The tables start again when the regional settings
+// change; each thread keeps its own.
 class StampTextCache {
 public:
-    const std::string& dateText(std::uint16_t half)
+    std::string dateText(std::uint16_t half)
     {
-        refresh();
-        auto& slot = dates_[half];
-        if (!slot) {
-            const DateParts p = decodeDateHalf(half);
-            slot = std::make_unique<std::string>(RegionalSettings::current().formatShortDate(encodeDateTime(p)));
-        }
-        return *slot;
+        return text(dates_, half, [half] { return formatDateHalf(half); });
     }
 
-    const std::string& timeText(std::uint16_t half)
+    std::string timeText(std::uint16_t half)
     {
-        refresh();
-        auto& slot = times_[half];
-        if (!slot) {
-            DateParts p = decodeDateHalf(kFirstOf1980Half);
-            decodeTimeHalf(half, p);
-            slot = std::make_unique<std::string>(RegionalSettings::current().formatTime(encodeDateTime(p)));
-        }
-        return *slot;
+        return text(times_, half, [half] { return formatTimeHalf(half); });
     }
 
 private:
+    // A half's place in the buffer: the offset in the high bits, the length
+    // in the low ones; 0 until the half is formatted. A text too long for
+    // that, or one past a full buffer, is formatted on every call instead.
+    static constexpr unsigned kLengthBits = 8;
+    static constexpr std::uint32_t kMaxLength = (1u << kLengthBits) - 1;
+    static constexpr size_t kMaxBuffer = size_t{1} << (32 - kLengthBits);
+    struct Table {
+        std::vector<std::uint32_t> places;
+        std::string texts;
+    };
+
+    template <typename Format> std::string text(Table& table, std::uint16_t half, const Format& format)
+    {
+        refresh();
+        std::uint32_t& place = table.places[half];
+        if (place == 0) {
+            std::string formatted = format();
+            if (formatted.empty() || formatted.size() > kMaxLength ||
+                table.texts.size() + formatted.size() > kMaxBuffer)
+                return formatted;
+            place = static_cast<std::uint32_t>(table.texts.size() << kLengthBits | formatted.size());
+            table.texts += formatted;
+            return formatted;
+        }
+        return table.texts.substr(place >> kLengthBits, place & kMaxLength);
+    }
+
     void refresh()
     {
         const unsigned generation = RegionalSettings::generation();
-        if (dates_.empty() || generation != generation_) {
-            dates_.clear();
-            times_.clear();
-            dates_.resize(0x10000);
-            times_.resize(0x10000);
+        if (dates_.places.empty() || generation != generation_) {
+            for (Table* table : {&dates_, &times_}) {
+                table->places.assign(0x10000, 0);
+                table->texts.clear();
+            }
             generation_ = generation;
         }
     }
 
-    std::vector<std::unique_ptr<std::string>> dates_;
-    std::vector<std::unique_ptr<std::string>> times_;
+    Table dates_;
+    Table times_;
     unsigned generation_ = 0;
 };
 
@@ -114,6 +142,18 @@ bool decodes(PackedStamp s)
 PackedStamp stampOrZero(UnixTime t)
 {
     return t == kNoTime ? 0 : stampFromUnix(t);
+}
+
+// The half a stamp shows: one that does not decode shows 1 January 1980
+// (its date) and noon (its time).
+std::uint16_t shownDateHalf(PackedStamp stamp)
+{
+    return decodes(stamp) ? dateHalf(stamp) : kFirstOf1980Half;
+}
+
+std::uint16_t shownTimeHalf(PackedStamp stamp)
+{
+    return decodes(stamp) ? timeHalf(stamp) : kNoonHalf;
 }
 
 } // namespace
@@ -154,24 +194,30 @@ DateTime StampToDateTime(PackedStamp stamp)
 
 std::string StampDateText(PackedStamp stamp)
 {
-    if (stamp == 0)
-        return {};
-    return textCache().dateText(decodes(stamp) ? dateHalf(stamp) : kFirstOf1980Half);
+    return stamp == 0 ? std::string() : textCache().dateText(shownDateHalf(stamp));
+}
+
+std::string FormatStampDate(PackedStamp stamp)
+{
+    return stamp == 0 ? std::string() : formatDateHalf(shownDateHalf(stamp));
 }
 
 std::uint32_t StampDateKey(PackedStamp stamp)
 {
-    return stamp == 0 ? 0 : 1u + (decodes(stamp) ? dateHalf(stamp) : kFirstOf1980Half);
+    return stamp == 0 ? 0 : 1u + shownDateHalf(stamp);
 }
 
 std::uint32_t StampTimeKey(PackedStamp stamp)
 {
-    return stamp == 0 ? 0 : 1u + (decodes(stamp) ? timeHalf(stamp) : kNoonHalf);
+    return stamp == 0 ? 0 : 1u + shownTimeHalf(stamp);
 }
 
 std::string StampTimeText(PackedStamp stamp)
 {
-    if (stamp == 0)
-        return {};
-    return textCache().timeText(decodes(stamp) ? timeHalf(stamp) : kNoonHalf);
+    return stamp == 0 ? std::string() : textCache().timeText(shownTimeHalf(stamp));
+}
+
+std::string FormatStampTime(PackedStamp stamp)
+{
+    return stamp == 0 ? std::string() : formatTimeHalf(shownTimeHalf(stamp));
 }

@@ -21,6 +21,10 @@ DateTime StampToDateTime(PackedStamp stamp);
 std::string StampDateText(PackedStamp stamp);
 // "" for 0, else the regional time text (noon for a stamp that does not decode).
 std::string StampTimeText(PackedStamp stamp);
+// The same texts made afresh on each call, past the per-thread cache of
+// the two above: for callers that keep their own table of texts by key.
+std::string FormatStampDate(PackedStamp stamp);
+std::string FormatStampTime(PackedStamp stamp);
 // What the date text (the time text) of a stamp depends on: stamps of equal
 // keys show equal texts. Keys are below kStampTextKeys; 0 for the stamp 0.
 inline constexpr std::uint32_t kStampTextKeys = 0x10001;
