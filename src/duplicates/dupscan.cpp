@@ -8,6 +8,7 @@
 #include "core/gridsort.h"
 #include "core/stamps.h"
 #include "core/texthelpers.h"
+#include "platform/bulkmemory.h"
 
 #include <algorithm>
 #include <numeric>
@@ -117,7 +118,8 @@ std::uint32_t DupScan::stampNumber(std::vector<std::uint32_t>& numbers, std::uin
         numbers.assign(kStampTextKeys, LineStore::kNoNumber);
     std::uint32_t& number = numbers[key];
     if (number == LineStore::kNoNumber)
-        number = lbList_.addToTable(date ? kDateTable : kTimeTable, date ? StampDateText(stamp) : StampTimeText(stamp));
+        number =
+            lbList_.addToTable(date ? kDateTable : kTimeTable, date ? FormatStampDate(stamp) : FormatStampTime(stamp));
     return number;
 }
 
@@ -197,6 +199,10 @@ const DupScan::Type& DupScan::typeOf(std::string_view name)
 
 void DupScan::finish()
 {
+    // The walk is over: what it no longer needs goes back to the system
+    // before the sort and the comparison of contents take their share.
+    lbList_.releaseUnused();
+    ReleaseFreeHeap();
     lbList_.sortCaseless();
     if (options_.duplicateMode && options_.matchCriterion == kContentCriterion) {
         addContentGroups();

@@ -142,6 +142,12 @@ void LineStore::BlockFree::operator()(char* block) const
     FreeBulk(block, kBlockSize);
 }
 
+void LineStore::releaseUnused()
+{
+    if (!blocks_.empty())
+        ReleaseBulkTail(blocks_.back().get(), blockUsed_, kBlockSize);
+}
+
 LineStore::Block LineStore::newBlock()
 {
     // Bulk memory, in huge pages: filling hundreds of megabytes takes a few

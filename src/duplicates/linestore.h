@@ -55,6 +55,9 @@ public:
     bool full() const { return blocks_.size() >= kMaxBlocks; }
     bool empty() const { return refs_.empty(); }
     void clear();
+    // Gives back the memory of the last block past the last line, for a
+    // list that is complete. Lines may still be added after.
+    void releaseUnused();
 
     // Keeps a text in a table; returns its number there, or kNoNumber when
     // the table is full or the text longer than a block.

@@ -1,8 +1,10 @@
 #include "platform/bulkmemory.h"
 
 #include <cstdint>
+#include <malloc.h>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,4 +46,22 @@ void FreeBulk(void* block, std::size_t bytes) noexcept
         ::operator delete(block);
     else
         munmap(block, mappedSize(bytes));
+}
+
+void ReleaseBulkTail(void* block, std::size_t used, std::size_t bytes) noexcept
+{
+    if (bytes < kBulk)
+        return;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t keep = (used + page - 1) / page * page;
+    const std::size_t size = mappedSize(bytes);
+    // Discarding part of a huge page splits it, and the discarded pages go
+    // back to the system.
+    if (keep < size)
+        madvise(static_cast<char*>(block) + keep, size - keep, MADV_DONTNEED);
+}
+
+void ReleaseFreeHeap() noexcept
+{
+    malloc_trim(0);
 }

@@ -10,6 +10,14 @@
 
 void* AllocateBulk(std::size_t bytes);
 void FreeBulk(void* block, std::size_t bytes) noexcept;
+// Gives back to the system the pages of a block past its first `used`
+// bytes: a list that stopped growing keeps no mostly empty huge page. The
+// block stays whole; bytes written there later take fresh pages.
+void ReleaseBulkTail(void* block, std::size_t used, std::size_t bytes) noexcept;
+// Gives back to the system the heap memory that is free again, in every
+// thread's heap: after a walk, the readers' heaps hold the folder listings
+// they handed over and no longer need.
+void ReleaseFreeHeap() noexcept;
 
 // A standard allocator over AllocateBulk, for vectors that grow large.
 template <typename T> struct BulkAllocator {
