@@ -10,11 +10,6 @@
 
 namespace {
 
-PackedStamp stampOf(UnixTime t)
-{
-    return t == kNoTime ? 0 : stampFromUnix(t);
-}
-
 void call(const std::function<void()>& hook)
 {
     if (hook)
@@ -72,6 +67,7 @@ void StatCollector::run(const std::vector<StatDrive>& drives, const Hooks& hooks
 bool StatCollector::ScanAllDrives(const std::string& root, const Hooks& hooks)
 {
     today_ = static_cast<std::int64_t>(std::floor(Clock::now()));
+    localDays_ = {}; // the time zone may have changed since the last walk
     // Every file is counted, hidden and system ones too; hidden folders are
     // never entered. The readers keep every file: selection is done here.
     FolderWalk walk([](const DirEntry&) { return true; },
@@ -107,8 +103,8 @@ void StatCollector::crunchNumbers(const FolderReader::Listing& listing, const Fo
     const std::string_view name = listing.name(file.name);
     if (!selection.isThisSelected(name))
         return;
-    totals.addSelectedFile(name, file.attr, file.size, stampOf(file.accessTime), stampOf(file.creationTime),
-                           stampOf(file.writeTime), today_, measureWaste_);
+    totals.addSelectedFile(name, file.attr, file.size, localDays_.of(file.accessTime), localDays_.of(file.creationTime),
+                           localDays_.of(file.writeTime), today_, measureWaste_);
 }
 
 std::string StatCollector::statusText() const

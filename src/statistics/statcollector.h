@@ -74,6 +74,7 @@ private:
     bool measureWaste_ = false;
     int driveCount_ = 0;
     std::int64_t today_ = 0;
+    LocalDays localDays_;
     std::string statusFolder_;
     std::uint64_t folderSerial_ = 0;
     std::uint64_t statusSerial_ = 0;

@@ -14,13 +14,6 @@ constexpr std::array<FileSize, kSizeClasses - 1> kSizeBounds{16384,   32768,   6
 // Upper bounds in days of buckets 1 to 8; bucket 9 is everything above.
 constexpr std::array<std::int64_t, kAgeBuckets - 2> kAgeBounds{7, 30, 60, 120, 365, 730, 1095, 1460};
 
-// The hour of a stamp that is not 0; a stamp that does not decode gives 0.
-int hourOf(PackedStamp stamp)
-{
-    const DateTime t = StampToDateTime(stamp);
-    return decodeDateTime(t).hour;
-}
-
 void add(CountBytes& slot, FileSize size)
 {
     ++slot.count;
@@ -50,28 +43,58 @@ size_t sequenceLength(std::string_view text, size_t i)
     return length;
 }
 
+// An extension of up to seven bytes in one number: its length in the top
+// byte, then its bytes in upper case. Longer ones get kLongType, which no
+// shorter one does.
+constexpr size_t kPackedTypeBytes = 7;
+constexpr std::uint64_t kLongType = ~std::uint64_t{0};
+
+std::uint64_t packedType(std::string_view extension)
+{
+    if (extension.size() > kPackedTypeBytes)
+        return kLongType;
+    std::uint64_t key = extension.size();
+    for (const char c : extension)
+        key = key << 8 | static_cast<unsigned char>(upperAscii(c));
+    return key;
+}
+
 } // namespace
 
 void TypeTable::insertType(std::string_view extension, FileSize size, bool onlyEnsure)
 {
+    // Most files are of a type that has its line already.
+    if (const std::uint64_t key = packedType(extension); key != kLongType) {
+        const auto known = std::find(keys_.begin(), keys_.end(), key);
+        if (known != keys_.end()) {
+            TypeLine& line = lines_[static_cast<size_t>(known - keys_.begin())];
+            if (!onlyEnsure) {
+                ++line.count;
+                line.bytes += size;
+            }
+            return;
+        }
+    }
     if (characterCount(extension) > kMaxTypeExtension)
         return;
-    const std::string key = upperAscii(extension);
-    const auto at = std::lower_bound(lines_.begin(), lines_.end(), key, [](const TypeLine& line, const std::string& k) {
-        return lessWithoutCase(line.extension, k);
-    });
-    if (at != lines_.end() && equalWithoutCase(at->extension, key)) {
+    // Every line's extension is in upper case already: the lookup folds only
+    // the file's, and makes its text only for a new line.
+    const auto at =
+        std::lower_bound(lines_.begin(), lines_.end(), extension,
+                         [](const TypeLine& line, std::string_view e) { return lessWithoutCase(line.extension, e); });
+    if (at != lines_.end() && equalWithoutCase(at->extension, extension)) {
         if (!onlyEnsure) {
             ++at->count;
             at->bytes += size;
         }
         return;
     }
-    lines_.insert(at, TypeLine{key, onlyEnsure ? 0 : 1, size});
+    keys_.insert(keys_.begin() + (at - lines_.begin()), packedType(extension));
+    lines_.insert(at, TypeLine{upperAscii(extension), onlyEnsure ? 0 : 1, size});
 }
 
-void TStatTotals::addSelectedFile(std::string_view name, int attr, FileSize size, PackedStamp accessStamp,
-                                  PackedStamp creationStamp, PackedStamp writeStamp, std::int64_t today,
+void TStatTotals::addSelectedFile(std::string_view name, int attr, FileSize size, const LocalDayHour& accessTime,
+                                  const LocalDayHour& creationTime, const LocalDayHour& writeTime, std::int64_t today,
                                   bool measureWaste)
 {
     ++filesSelected;
@@ -83,13 +106,13 @@ void TStatTotals::addSelectedFile(std::string_view name, int attr, FileSize size
         add(system, size);
     if (attr & faArchive)
         add(archive, size);
-    if (creationStamp != 0)
-        ++createHours[static_cast<size_t>(hourOf(creationStamp))];
-    if (writeStamp != 0)
-        ++modifyHours[static_cast<size_t>(hourOf(writeStamp))];
-    add(access[static_cast<size_t>(ageToIndex(ageOfStamp(accessStamp, today)))], size);
-    add(create[static_cast<size_t>(ageToIndex(ageOfStamp(creationStamp, today)))], size);
-    add(modify[static_cast<size_t>(ageToIndex(ageOfStamp(writeStamp, today)))], size);
+    if (creationTime.stamped)
+        ++createHours[static_cast<size_t>(creationTime.hour)];
+    if (writeTime.stamped)
+        ++modifyHours[static_cast<size_t>(writeTime.hour)];
+    add(access[static_cast<size_t>(ageToIndex(ageOfTime(accessTime, today)))], size);
+    add(create[static_cast<size_t>(ageToIndex(ageOfTime(creationTime, today)))], size);
+    add(modify[static_cast<size_t>(ageToIndex(ageOfTime(writeTime, today)))], size);
     lbTypes.insertType(nameExtension(name), size, false);
     add(sizes[static_cast<size_t>(sizeClassOf(size))], size);
     if (measureWaste)
@@ -122,12 +145,9 @@ int ageToIndex(std::int64_t days)
     return static_cast<int>(at - kAgeBounds.begin()) + 1;
 }
 
-std::int64_t ageOfStamp(PackedStamp stamp, std::int64_t today)
+std::int64_t ageOfTime(const LocalDayHour& time, std::int64_t today)
 {
-    if (stamp == 0)
-        return -1;
-    const auto day = static_cast<std::int64_t>(std::floor(StampToDateTime(stamp)));
-    return std::abs(today - day);
+    return time.stamped ? std::abs(today - time.day) : -1;
 }
 
 std::string_view nameExtension(std::string_view name)

@@ -5,7 +5,8 @@
 // disks of five cluster sizes. Every figure is 64-bit: files of 2 GiB and
 // more are everyday sizes, and totals pass 4 GiB quickly.
 
-#include "core/stamps.h"
+#include "localdays.h"
+
 #include "platform/fsentry.h"
 
 #include <array>
@@ -39,10 +40,17 @@ public:
     // type has a line. Extensions longer than kMaxTypeExtension are ignored.
     void insertType(std::string_view extension, FileSize size, bool onlyEnsure);
     const std::vector<TypeLine>& lines() const { return lines_; }
-    void clear() { lines_.clear(); }
+    void clear()
+    {
+        lines_.clear();
+        keys_.clear();
+    }
 
 private:
     std::vector<TypeLine> lines_;
+    // Each line's extension packed in one number (see packedType), so that
+    // the lookup of a file's extension compares numbers.
+    std::vector<std::uint64_t> keys_;
 };
 
 // Counts and byte totals of one table.
@@ -70,8 +78,9 @@ struct TStatTotals {
     // The per-file steps of a selected file: attributes, hour slots, ages,
     // type, size class and, when measureWaste, the cluster waste. today is
     // the whole-day number of the present local date.
-    void addSelectedFile(std::string_view name, int attr, FileSize size, PackedStamp access, PackedStamp creation,
-                         PackedStamp write, std::int64_t today, bool measureWaste);
+    void addSelectedFile(std::string_view name, int attr, FileSize size, const LocalDayHour& access,
+                         const LocalDayHour& creation, const LocalDayHour& write, std::int64_t today,
+                         bool measureWaste);
 
     // S: the total size of the selected files.
     FileSize totalSelectedBytes() const;
@@ -81,10 +90,9 @@ struct TStatTotals {
 int sizeClassOf(FileSize size);
 // Age bucket (0 to 9) of an age in days; a negative age (not recorded) is 0.
 int ageToIndex(std::int64_t days);
-// Age in whole days of a stamp against today's day number: -1 for a stamp of
-// 0, else the absolute difference of the day numbers (a stamp that does not
-// decode counts as 1 January 1980).
-std::int64_t ageOfStamp(PackedStamp stamp, std::int64_t today);
+// Age in whole days of a file time against today's day number: -1 for a
+// time without a stamp, else the absolute difference of the day numbers.
+std::int64_t ageOfTime(const LocalDayHour& time, std::int64_t today);
 // The extension of a file name: from its last "." to the end, as named
 // (empty when there is no dot).
 std::string_view nameExtension(std::string_view name);

@@ -22,9 +22,9 @@ bool TTypeSelection::isThisSelected(std::string_view name) const
 {
     if (mode_ == Mode::selectAll)
         return true;
-    const std::string extension = lowerAscii(nameExtension(name));
+    const std::string_view extension = nameExtension(name);
     for (const std::string& e : extensions_)
-        if (e == extension)
+        if (equalWithoutCase(e, extension))
             return mode_ == Mode::selectInclude;
     return mode_ == Mode::selectExclude;
 }

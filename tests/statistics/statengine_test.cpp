@@ -7,12 +7,15 @@
 
 #include "core/filehelpers.h"
 #include "core/settingsfile.h"
+#include "core/stamps.h"
 #include "platform/clock.h"
 #include "platform/regional.h"
 #include "support/tempdir.h"
 
+#include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -75,15 +78,63 @@ TEST(StatBuckets, EachBoundBelongsToTheLowerClass)
         EXPECT_EQ(ageToIndex(days), bucket) << days;
 }
 
-TEST(StatBuckets, AgeOfAStampIsTheDistanceInWholeDays)
+TEST(StatBuckets, AgeOfATimeIsTheDistanceInWholeDays)
 {
     const std::int64_t today = dayNumber(2020, 1, 10);
-    const PackedStamp lateYesterday = stampFromUnix(kNow - 12 * 3600 - 1); // 9 January, 23:59:59
-    const PackedStamp tomorrow = stampFromUnix(kNow + kDay);
-    EXPECT_EQ(ageOfStamp(0, today), -1);
-    EXPECT_EQ(ageOfStamp(lateYesterday, today), 1);
-    EXPECT_EQ(ageOfStamp(tomorrow, today), 1);                               // the future is as old as it is ahead
-    EXPECT_EQ(ageOfStamp(0xFFFFFFFF, today), today - dayNumber(1980, 1, 1)); // does not decode
+    LocalDays days;
+    EXPECT_EQ(ageOfTime(days.of(kNoTime), today), -1);
+    EXPECT_EQ(ageOfTime(days.of(kNow - 12 * 3600 - 1), today), 1); // 9 January, 23:59:59
+    EXPECT_EQ(ageOfTime(days.of(kNow + kDay), today), 1);          // the future is as old as it is ahead
+    EXPECT_EQ(ageOfTime(days.of(kNow - 12 * 3600), today), 0);
+}
+
+// The day and hour of a time as its stamp gives them, time by time.
+LocalDayHour byStamp(UnixTime t)
+{
+    const PackedStamp s = t == kNoTime ? 0 : stampFromUnix(t);
+    if (s == 0)
+        return {};
+    return {
+        true,
+        dayNumber(1980 + static_cast<int>(s >> 25), static_cast<int>(s >> 21 & 0x0F), static_cast<int>(s >> 16 & 0x1F)),
+        static_cast<int>(s >> 11 & 0x1F)};
+}
+
+// Days counted on from their start agree with the time zone rules wherever
+// the local clock jumps: summer time by an hour and by half an hour, zones a
+// half hour off the hour, the ends of the stamps' years, a leap second.
+TEST(StatBuckets, LocalDaysAgreeWithTheStampsInEveryZone)
+{
+    std::vector<const char*> zones = {"UTC", "CET-1CEST,M3.5.0,M10.5.0/3", "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0",
+                                      "NST3:30NDT,M3.2.0,M11.1.0", "<-0930>9:30"};
+    if (access("/usr/share/zoneinfo/right/UTC", R_OK) == 0)
+        zones.push_back("right/UTC");
+    // UTC midnights near each jump: 1980 and 2108 begin, 1 January 1970, the
+    // changes of 2021 in the zones above, the leap second that ended 2016.
+    const std::int64_t anchors[] = {315532800,  4354819200, 0,          1616889600, 1617494400,
+                                    1633219200, 1635638400, 1615680000, 1636243200, 1483228800};
+    const std::optional<std::string> savedZone =
+        std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+    for (const char* zone : zones) {
+        setenv("TZ", zone, 1);
+        tzset();
+        LocalDays days;
+        for (const std::int64_t anchor : anchors)
+            for (std::int64_t t = anchor - 3 * kDay; t <= anchor + 3 * kDay; t += 599) {
+                const LocalDayHour expected = byStamp(t), got = days.of(t);
+                ASSERT_EQ(got.stamped, expected.stamped) << zone << " " << t;
+                if (expected.stamped) {
+                    ASSERT_EQ(std::make_pair(got.day, got.hour), std::make_pair(expected.day, expected.hour))
+                        << zone << " " << t;
+                }
+            }
+        EXPECT_FALSE(days.of(kNoTime).stamped);
+    }
+    if (savedZone)
+        setenv("TZ", savedZone->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST(StatTypes, OneLinePerExtensionWithoutRegardToCaseInTheGridsOrder)
