@@ -7,7 +7,8 @@
 #include "clijson.h"
 #include "clireport.h"
 
-#include "core/gridmodel.h"
+#include "core/gridsort.h"
+#include "core/texthelpers.h"
 #include "dirhog/dirhogscan.h"
 #include "platform/regional.h"
 
@@ -33,39 +34,40 @@ int runDirHogs(const CliArgs& args)
         return cliUsageError(dirHogsCommand, "no folder given");
 
     DirHogScan scan(mode);
+    scan.setIdentifyFolders(false); // nothing is deleted here
     CliReport report(args);
     int status = scanFolders(scan, folders, report, {});
     if (scan.listFull())
         report.error(DirHogScan::kListFullText);
     scan.finish();
     report.setStatus(scan.statusText());
-    if (scan.lines().empty())
+    const std::vector<FolderLine>& lines = scan.lines();
+    if (lines.empty())
         report.textNote("No files found.");
 
-    // The window's own fill and sort, so that rows of equal size come in
-    // the window's order too; each row's tag names its line.
-    GridModel grid;
-    DirHogScan::resetGrid(grid);
-    scan.fillGrid(grid);
-    for (size_t i = 0; i < scan.lines().size(); ++i)
-        grid.setTag(static_cast<int>(i) + 1, static_cast<std::uint32_t>(i));
-    DirHogScan::sortGridBySizeDescending(grid);
-    const auto name = [&](DirHogColumn c) { return fieldName(grid.cell(static_cast<int>(c), 0)); };
-    for (int r = 1; r <= static_cast<int>(scan.lines().size()); ++r) {
+    // The rows in the order the window's sort by size leaves them in after
+    // filling its grid with the lines, so that rows of equal size come in
+    // the window's order too.
+    std::vector<std::string> sizes;
+    sizes.reserve(lines.size());
+    for (const FolderLine& line : lines)
+        sizes.push_back(FormatThousands(line.totals.size));
+    const std::vector<std::uint32_t> order = NumberOrder(
+        lines.size(), [&](size_t i) { return std::string_view(sizes[i]); }, true);
+    const auto name = [](DirHogColumn c) { return fieldName(DirHogScan::columnTitle(c)); };
+    for (const std::uint32_t i : order) {
+        const FolderLine& line = lines[i];
+        const std::array<std::string, kDirHogColumns> cells = DirHogScan::cells(line);
         if (!report.json()) {
-            std::array<std::string_view, kDirHogColumns> cells;
-            for (int c = 0; c < kDirHogColumns; ++c)
-                cells[static_cast<size_t>(c)] = grid.cell(c, r);
             report.textRow(cells, cells.size());
             continue;
         }
-        const FolderLine& line = scan.lines()[grid.tag(r)];
         QJsonObject json;
         json.insert(name(DirHogColumn::Size), static_cast<qint64>(line.totals.size));
         // The share in percent as the cell rounds it; null for "???".
         bool isNumber = false;
         const double share =
-            QString::fromStdString(std::string(grid.cell(static_cast<int>(DirHogColumn::Share), r)))
+            QString::fromStdString(cells[static_cast<size_t>(DirHogColumn::Share)])
                 .replace(QString::fromStdString(RegionalSettings::current().decimalSeparator), QStringLiteral("."))
                 .toDouble(&isNumber);
         json.insert(name(DirHogColumn::Share), isNumber ? QJsonValue(share) : QJsonValue(QJsonValue::Null));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <numeric>
 #include <sys/stat.h>
 
 void FolderTotals::addFile(const FolderReader::File& file)
@@ -146,7 +147,7 @@ void DirHogScan::addLine(const std::string& path, const FolderTotals& totals)
     line.totals = totals;
     line.capacity = driveBytes_;
     struct stat self {};
-    if (::lstat(path.c_str(), &self) == 0 && S_ISDIR(self.st_mode)) {
+    if (identifyFolders_ && ::lstat(path.c_str(), &self) == 0 && S_ISDIR(self.st_mode)) {
         line.device = self.st_dev;
         line.inode = self.st_ino;
         line.identified = true;
@@ -156,15 +157,30 @@ void DirHogScan::addLine(const std::string& path, const FolderTotals& totals)
 
 void DirHogScan::finish()
 {
-    std::vector<std::string> texts;
-    texts.reserve(lines_.size());
+    // Each line's text begins with its size text, and most pairs of lines
+    // differ there: only where one size text equals or begins the other are
+    // the whole texts compared, each made once.
+    std::vector<std::string> sizeTexts;
+    sizeTexts.reserve(lines_.size());
+    for (const FolderLine& line : lines_)
+        sizeTexts.push_back(FormatThousands(line.totals.size));
+    std::vector<std::string> texts(lines_.size());
+    const auto text = [&](size_t i) -> const std::string& {
+        if (texts[i].empty())
+            texts[i] = lineText(lines_[i]);
+        return texts[i];
+    };
+    const auto sameCase = [](char x, char y) { return upperAscii(x) == upperAscii(y); };
     std::vector<size_t> order(lines_.size());
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        texts.push_back(lineText(lines_[i]));
-        order[i] = i;
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return lessWithoutCase(texts[b], texts[a]); });
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const std::string& sa = sizeTexts[a];
+        const std::string& sb = sizeTexts[b];
+        const auto [inB, inA] = std::mismatch(sb.begin(), sb.end(), sa.begin(), sa.end(), sameCase);
+        if (inB != sb.end() && inA != sa.end())
+            return static_cast<unsigned char>(upperAscii(*inB)) < static_cast<unsigned char>(upperAscii(*inA));
+        return lessWithoutCase(text(b), text(a));
+    });
     std::vector<FolderLine> sorted;
     sorted.reserve(lines_.size());
     for (const size_t i : order)
@@ -207,15 +223,25 @@ std::string DirHogScan::lineText(const FolderLine& line)
     return text;
 }
 
+namespace {
+
+constexpr std::array<std::string_view, kDirHogColumns> kColumnTitles{
+    "Size", "% Used", "# Files", "# Sub-folders", "Latest File Access", "Name"};
+
+} // namespace
+
+std::string_view DirHogScan::columnTitle(DirHogColumn column)
+{
+    return kColumnTitles[static_cast<size_t>(column)];
+}
+
 void DirHogScan::resetGrid(GridModel& grid)
 {
-    static const std::vector<std::string_view> headers{
-        "Size", "% Used", "# Files", "# Sub-folders", "Latest File Access", "Name"};
     grid.setColCount(kDirHogColumns);
     grid.clearRows(1);
     grid.setRowCount(2);
     grid.clearMarks();
-    grid.setRow(0, headers);
+    grid.setRow(0, std::vector<std::string_view>(kColumnTitles.begin(), kColumnTitles.end()));
 }
 
 void DirHogScan::fillGrid(GridModel& grid) const

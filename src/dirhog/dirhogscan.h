@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class GridModel;
@@ -75,6 +76,10 @@ public:
     // Called after every entry counted and while a folder is still being
     // read; the window lets events run there and may call abortScan.
     void setPumpCallback(std::function<void()> callback);
+    // Whether each line keeps the identity of its folder (on by default): a
+    // status of the folder for every line, which only deleting a listed
+    // folder later needs.
+    void setIdentifyFolders(bool identify) { identifyFolders_ = identify; }
 
     // Walks one root as a drive is walked. False when the root cannot be
     // opened. Returns at once after an abort.
@@ -94,8 +99,9 @@ public:
     // "Folders : N"
     std::string statusText() const;
 
-    // The six cells of a line as the grid shows them.
+    // The six cells of a line as the grid shows them, and their titles.
     static std::array<std::string, kDirHogColumns> cells(const FolderLine& line);
+    static std::string_view columnTitle(DirHogColumn column);
     // The report list's text of a line: its cells joined by TAB.
     static std::string lineText(const FolderLine& line);
     // "#0.00" of size against capacity in percent, "???" when the size is
@@ -125,5 +131,6 @@ private:
     bool scanAborted_ = false;
     bool listFull_ = false;
     bool missedFolders_ = false;
+    bool identifyFolders_ = true;
     std::vector<FolderLine> lines_;
 };

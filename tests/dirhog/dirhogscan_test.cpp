@@ -194,6 +194,26 @@ TEST(DirHogScan, ReportListIsInDescendingTextOrder)
     EXPECT_EQ(grid.cell(5, 3), tree / "a");
 }
 
+// Lines whose size texts are equal, or where one begins the other, come in
+// the order of their whole texts: "40" and "4" part at a TAB, equal sizes
+// at the folder's name.
+TEST(DirHogScan, SizeTextsThatBeginOneAnotherGoByTheWholeText)
+{
+    TempDir tree;
+    const std::pair<const char*, FileSize> files[] = {{"c/f", 40},   {"d/f", 4},       {"F/f", 40},
+                                                      {"h/f", 1234}, {"e/f", 1234567}, {"g/f", 40}};
+    for (const auto& [name, size] : files)
+        tree.writeSized(name, size);
+    DirHogScan scan(DirHogMode::MainFolders);
+    scan.setCapacitySource([](const std::string&) { return FileSize{0}; });
+    ASSERT_TRUE(scan.scanRoot(tree.path()));
+    scan.finish();
+    std::vector<std::string> folders;
+    for (const FolderLine& line : scan.lines())
+        folders.push_back(line.path.substr(tree.path().size() + 1));
+    EXPECT_EQ(folders, (std::vector<std::string>{"g", "F", "c", "d", "e", "h"}));
+}
+
 // An empty folder (and an empty root) has a line of its own; a folder that
 // cannot be opened has none, and nothing in it counts, but it is still its
 // parent's sub-folder.
