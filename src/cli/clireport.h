@@ -45,13 +45,10 @@ public:
     // A row of text cells, joined by separator.
     template <typename Cells> void textRow(const Cells& cells, size_t count, std::string_view separator = "\t")
     {
-        for (size_t c = 0; c < count; ++c) {
-            if (c > 0)
-                out_.append(separator);
-            out_.appendCell(cells[c]);
-        }
-        out_.append('\n');
+        out_.appendRow(cells, count, separator);
     }
+    // Rows made with AppendTextRow, as they are.
+    void textRows(std::string_view rows) { out_.append(rows); }
     // A row of the JSON document.
     void jsonRow(const QJsonObject& row);
 

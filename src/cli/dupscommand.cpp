@@ -9,6 +9,7 @@
 #include "progressline.h"
 
 #include "core/gridmodel.h"
+#include "core/parallelparts.h"
 #include "core/texthelpers.h"
 #include "duplicates/dupscan.h"
 
@@ -120,6 +121,35 @@ void writeJsonRows(const DupScan& scan, CliReport& report)
     }
 }
 
+// The rows in the order the window shows them. A million rows take a while
+// to build, so blocks of them are built on every processor at once and
+// written in order.
+void writeTextRows(const DupScan& scan, CliReport& report)
+{
+    constexpr size_t kRowsPerBlock = 4096;
+    const std::vector<std::uint32_t> order = scan.shownOrder();
+    std::vector<std::string> blocks(ProcessorCount());
+    for (size_t from = 0; from < order.size(); from += blocks.size() * kRowsPerBlock) {
+        const size_t count = std::min(blocks.size(), (order.size() - from + kRowsPerBlock - 1) / kRowsPerBlock);
+        ForParts(count, 1, [&](size_t first, size_t last) {
+            std::array<std::string_view, 7> cells;
+            std::string path;
+            for (size_t b = first; b < last; ++b) {
+                std::string& block = blocks[b];
+                block.clear();
+                const size_t begin = from + b * kRowsPerBlock;
+                const size_t end = std::min(order.size(), begin + kRowsPerBlock);
+                for (size_t i = begin; i < end; ++i) {
+                    scan.prefetchResults(i, end, [&](size_t k) { return order[k]; });
+                    AppendTextRow(block, cells, static_cast<size_t>(scan.resultCells(order[i], cells, path)));
+                }
+            }
+        });
+        for (size_t b = 0; b < count; ++b)
+            report.textRows(blocks[b]);
+    }
+}
+
 // The number fields of the window take 0 to 10000.
 constexpr int kMaxNumber = 10000;
 
@@ -173,9 +203,7 @@ int runScan(bool duplicateMode, const CliArgs& args)
     if (report.json())
         writeJsonRows(scan, report);
     else
-        scan.forEachShownRow([&](const std::array<std::string_view, 7>& cells, int count) {
-            report.textRow(cells, static_cast<size_t>(count));
-        });
+        writeTextRows(scan, report);
     return report.finish(status);
 }
 

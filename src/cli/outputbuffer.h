@@ -6,6 +6,35 @@
 #include <string>
 #include <string_view>
 
+// Appends a cell of a row to text: its bytes, with each control character
+// (a TAB or a line break in a name) written as "?", so a row stays one line
+// of TAB-separated cells.
+inline void AppendCell(std::string& text, std::string_view cell)
+{
+    size_t from = 0;
+    for (size_t i = 0; i < cell.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cell[i]);
+        if (c < 0x20 || c == 0x7F) {
+            text.append(cell.substr(from, i - from));
+            text += '?';
+            from = i + 1;
+        }
+    }
+    text.append(cell.substr(from));
+}
+
+// Appends a row of cells to text, joined by separator, and its line break.
+template <typename Cells>
+void AppendTextRow(std::string& text, const Cells& cells, size_t count, std::string_view separator = "\t")
+{
+    for (size_t c = 0; c < count; ++c) {
+        if (c > 0)
+            text.append(separator);
+        AppendCell(text, cells[c]);
+    }
+    text += '\n';
+}
+
 class OutputBuffer {
 public:
     ~OutputBuffer() { flush(); }
@@ -16,13 +45,10 @@ public:
             flush();
     }
     void append(char c) { buffer_ += c; }
-    // A cell of a row: its bytes, with each control character (a TAB or a
-    // line break in a name) written as "?", so a row stays one line of
-    // TAB-separated cells.
-    void appendCell(std::string_view cell)
+    // A row of cells (see AppendTextRow).
+    template <typename Cells> void appendRow(const Cells& cells, size_t count, std::string_view separator)
     {
-        for (const char c : cell)
-            buffer_ += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+        AppendTextRow(buffer_, cells, count, separator);
         if (buffer_.size() >= kFlushSize)
             flush();
     }

@@ -181,8 +181,32 @@ bool isDigit(char c)
 
 // The cell without its "," read as a number: blanks around it, a sign, digits
 // with the regional decimal separator, an exponent. 0 when it is none.
+// The cell's key when it holds only digits and "," (a size, a count): the
+// number read exactly, without the copies the general reading makes. Up to
+// fifteen digits every such number is a double exactly, as the general
+// reading would give it. False when the cell is anything else.
+bool plainNumberKey(std::string_view cell, double& key)
+{
+    constexpr int kExactDigits = 15;
+    std::int64_t value = 0;
+    int digits = 0;
+    for (const char c : cell) {
+        if (isDigit(c)) {
+            if (++digits > kExactDigits)
+                return false;
+            value = value * 10 + (c - '0');
+        } else if (c != ',') {
+            return false;
+        }
+    }
+    key = static_cast<double>(value);
+    return digits > 0;
+}
+
 double numberKey(std::string_view cell, std::string_view decimal)
 {
+    if (double key = 0; plainNumberKey(cell, key))
+        return key;
     std::string text;
     text.reserve(cell.size());
     for (char c : cell)
@@ -262,17 +286,25 @@ void SortGridByNumber(GridModel& grid, int firstRow, int lastRow, bool descendin
                 [&decimal](std::string_view cell) { return numberKey(cell, decimal); });
 }
 
-std::vector<std::uint32_t> NumberOrder(size_t count, const std::function<std::string_view(size_t)>& cellOf,
-                                       bool descending)
+std::vector<double> NumberKeys(size_t count, const std::function<std::string_view(size_t)>& cellOf)
+{
+    const std::string decimal = RegionalSettings::current().decimalSeparator;
+    std::vector<double> keys(count);
+    forParts(count, [&](std::size_t begin, std::size_t end) {
+        for (size_t r = begin; r < end; ++r)
+            keys[r] = numberKey(cellOf(r), decimal);
+    });
+    return keys;
+}
+
+std::vector<std::uint32_t> NumberOrder(size_t count, const std::function<double(size_t)>& keyOf, bool descending)
 {
     std::vector<std::uint32_t> order(count);
     if (count < 2) {
         std::iota(order.begin(), order.end(), 0u);
         return order;
     }
-    const std::string decimal = RegionalSettings::current().decimalSeparator;
-    const BulkVector<ValueEntry> index =
-        sortedByValue(count, descending, [&](size_t r) { return numberKey(cellOf(r), decimal); });
+    const BulkVector<ValueEntry> index = sortedByValue(count, descending, keyOf);
     for (size_t i = 0; i < count; ++i)
         order[i] = index[i].row;
     return order;

@@ -23,9 +23,12 @@ void SortGridByNumber(GridModel& grid, int firstRow, int lastRow, bool descendin
 // not a date.
 void SortGridByDate(GridModel& grid, int firstRow, int lastRow, bool descending, int col);
 
-// The order SortGridByNumber leaves `count` rows in whose cells of the
-// sorted column are cellOf(0), cellOf(1), ...: each row's number, in order.
-// For lists too long to copy into a grid first; cellOf runs on several
-// threads at once.
-std::vector<std::uint32_t> NumberOrder(std::size_t count, const std::function<std::string_view(std::size_t)>& cellOf,
+// The keys SortGridByNumber gives the cells cellOf(0), cellOf(1), ...;
+// cellOf runs on several threads at once.
+std::vector<double> NumberKeys(std::size_t count, const std::function<std::string_view(std::size_t)>& cellOf);
+// The order SortGridByNumber leaves `count` rows in whose keys (see
+// NumberKeys) are keyOf(0), keyOf(1), ...: each row's number, in order. For
+// lists too long to copy into a grid first; keyOf runs on several threads at
+// once.
+std::vector<std::uint32_t> NumberOrder(std::size_t count, const std::function<double(std::size_t)>& keyOf,
                                        bool descending);

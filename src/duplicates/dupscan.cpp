@@ -14,14 +14,6 @@
 #include <numeric>
 #include <thread>
 
-namespace {
-
-// Passes over the results visit lines out of the order they were stored in;
-// each asks for the line this many results ahead.
-constexpr size_t kAhead = 8;
-
-} // namespace
-
 FileSize DupScanOptions::boundBytes(std::int64_t number, bool kilobytes)
 {
     return kilobytes ? number * 1024 : number;
@@ -224,8 +216,7 @@ void DupScan::addDups()
     std::string joined; // no field of a duplicate line is joined
     LineFields fields;
     auto keyOf = [&](size_t i) {
-        if (i + kAhead < n)
-            lbList_.prefetch(i + kAhead);
+        lbList_.prefetchAhead(i, n, [](size_t k) { return k; });
         lbList_.fields(i, fields, joined);
         return stripPath(fields, criterion);
     };
@@ -360,9 +351,14 @@ std::string DupScan::resultLine(size_t index) const
 
 int DupScan::resultCells(size_t index, std::array<std::string_view, 7>& cells) const
 {
+    return resultCells(index, cells, path_);
+}
+
+int DupScan::resultCells(size_t index, std::array<std::string_view, 7>& cells, std::string& path) const
+{
     const std::uint32_t line = lineOfResult(index);
     LineFields fields;
-    lbList_.fields(line, fields, path_);
+    lbList_.fields(line, fields, path);
     const int n = gridCells(fields, options_.duplicateMode, options_.matchCriterion, cells);
     if (options_.duplicateMode && line < seen_.size() && seenAt(line).linked) {
         std::string_view& type = cells[static_cast<size_t>(DupColumn::Type)];
@@ -399,8 +395,7 @@ void DupScan::fillGrid(GridModel& grid) const
     std::array<std::string_view, 7> cells;
     std::vector<std::string_view> row;
     for (size_t i = 0; i < resultCount(); ++i) {
-        if (i + kAhead < resultCount())
-            lbList_.prefetch(lineOfResult(i + kAhead));
+        lbList_.prefetchAhead(i, resultCount(), [this](size_t k) { return lineOfResult(k); });
         const int n = resultCells(i, cells);
         row.assign(cells.begin(), cells.begin() + n);
         grid.setRow(static_cast<int>(i) + 1, row);
@@ -418,21 +413,14 @@ std::vector<std::uint32_t> DupScan::shownOrder() const
     if (!options_.duplicateMode) {
         // The same sort the window runs, on the size cells alone: the order
         // is the window's to the last tie.
+        // The sizes are read in the order the lines were added (a pass
+        // through the list's blocks front to back), then found by result.
+        const std::vector<double> keys =
+            NumberKeys(lbList_.size(), [this](size_t added) { return lbList_.addedSlotText(added, sizeSlot_); });
         return NumberOrder(
-            resultCount(), [this](size_t i) { return lbList_.line(lineOfResult(i)).pieces[0]; }, true);
+            resultCount(), [&](size_t i) { return keys[lbList_.addedIndex(lineOfResult(i))]; }, true);
     }
     std::vector<std::uint32_t> order(resultCount());
     std::iota(order.begin(), order.end(), 0u);
     return order;
-}
-
-void DupScan::forEachShownRow(const RowCallback& onRow) const
-{
-    const std::vector<std::uint32_t> order = shownOrder();
-    std::array<std::string_view, 7> cells;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i + kAhead < order.size())
-            lbList_.prefetch(lineOfResult(order[i + kAhead]));
-        onRow(cells, resultCells(order[i], cells));
-    }
 }

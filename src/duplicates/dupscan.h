@@ -105,6 +105,15 @@ public:
     // The grid cells of a result; returns the number of columns. The path
     // cell of a hog row holds until the next call.
     int resultCells(size_t index, std::array<std::string_view, 7>& cells) const;
+    // The same, the path cell of a hog row kept in `path`: passes over the
+    // results on several threads at once give each thread its own.
+    int resultCells(size_t index, std::array<std::string_view, 7>& cells, std::string& path) const;
+    // Hints that results will be read soon (see LineStore::prefetchAhead):
+    // resultAt(k) is the result a pass reads at its step k.
+    template <typename ResultAt> void prefetchResults(size_t step, size_t end, const ResultAt& resultAt) const
+    {
+        lbList_.prefetchAhead(step, end, [&](size_t k) { return lineOfResult(resultAt(k)); });
+    }
     // "N duplicates found", "N file hogs found" or "No files found.".
     std::string statusText() const;
 
@@ -118,10 +127,6 @@ public:
     // The results in the order that fillGrid followed by the final sort of
     // the mode shows them: grid order for duplicates, largest first for hogs.
     std::vector<std::uint32_t> shownOrder() const;
-    // Calls onRow with the cells (and their number) of each result in the
-    // order shown.
-    using RowCallback = std::function<void(const std::array<std::string_view, 7>& cells, int count)>;
-    void forEachShownRow(const RowCallback& onRow) const;
 
 private:
     void scanFiles(const FolderReader::Listing& listing);

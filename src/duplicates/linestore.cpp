@@ -1,5 +1,6 @@
 #include "linestore.h"
 
+#include "core/parallelparts.h"
 #include "platform/bulkmemory.h"
 
 #include <algorithm>
@@ -27,20 +28,33 @@ constexpr std::array<unsigned char, 256> makeFoldTable()
 }
 constexpr std::array<unsigned char, 256> kFold = makeFoldTable();
 
-// The sort compares eight folded bytes at a time as one number, and only
-// runs of lines whose eight bytes are equal look further. A byte past the
+// The sort compares sixteen folded bytes at a time as two numbers, and only
+// runs of lines whose sixteen bytes are equal look further. A byte past the
 // end of a line reads as 0, which no folded byte is, so a line ends before
-// every longer line with the same start. Twelve bytes an item: a million
-// lines sort in 12 MB besides their texts.
+// every longer line with the same start. Twenty bytes an item: a million
+// lines sort in 20 MB besides their texts.
+constexpr size_t kKeyBytes = 16;
 struct __attribute__((packed, aligned(4))) Item {
-    std::uint64_t key;
+    std::uint64_t high;
+    std::uint64_t low;
     std::uint32_t index;
 };
-static_assert(sizeof(Item) == 12);
+static_assert(sizeof(Item) == 20);
 
-std::uint64_t chunkKey(const LineStore::Line& line, size_t from)
+bool keyLess(const Item& a, const Item& b)
 {
-    std::array<unsigned char, 8> bytes{};
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+}
+
+bool sameKey(const Item& a, const Item& b)
+{
+    return a.high == b.high && a.low == b.low;
+}
+
+// Sets the item's key to the folded bytes [from, from + 16) of the line.
+void takeKey(Item& item, const LineStore::Line& line, size_t from)
+{
+    std::array<unsigned char, kKeyBytes> bytes{};
     size_t n = 0;
     for (size_t p = 0; p < line.count; ++p) {
         const std::string_view piece = line.pieces[p];
@@ -55,10 +69,14 @@ std::uint64_t chunkKey(const LineStore::Line& line, size_t from)
         if (n == bytes.size())
             break;
     }
-    std::uint64_t key = 0;
-    for (size_t i = 0; i < bytes.size(); ++i)
-        key = key << 8 | (i < n ? kFold[bytes[i]] : 0u);
-    return key;
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        high = high << 8 | (i < n ? kFold[bytes[i]] : 0u);
+        low = low << 8 | (i + 8 < n ? kFold[bytes[i + 8]] : 0u);
+    }
+    item.high = high;
+    item.low = low;
 }
 
 // Reads a line's bytes one after the other across its pieces.
@@ -109,6 +127,79 @@ bool foldedLess(const LineStore::Line& a, std::uint32_t ia, const LineStore::Lin
 constexpr size_t kSmallRun = 24;
 // How many lines ahead a pass over lines out of order asks for the next ones.
 constexpr std::ptrdiff_t kAhead = 8;
+// Below this many lines a part of the sort is not worth a thread of its own.
+constexpr size_t kLinesPerThread = size_t{1} << 15;
+
+using Items = std::vector<Item, BulkAllocator<Item>>;
+
+// Orders the items, whose keys hold the first sixteen bytes of their lines:
+// by key, then each run of equal keys by the next sixteen bytes, until the
+// lines differ or end (equal lines keep the order they were added in); a run
+// of at most kSmallRun lines by whole comparisons.
+template <typename LineOf, typename Prefetch>
+void sortItems(std::span<Item> items, const LineOf& lineOf, const Prefetch& prefetch)
+{
+    struct Range {
+        size_t lo, hi, from; // items [lo, hi) share their first `from` bytes
+    };
+    std::vector<Range> pending{{0, items.size(), 0}};
+    while (!pending.empty()) {
+        const Range r = pending.back();
+        pending.pop_back();
+        const auto first = items.begin() + static_cast<std::ptrdiff_t>(r.lo);
+        const auto last = items.begin() + static_cast<std::ptrdiff_t>(r.hi);
+        if (r.from > 0) {
+            if (r.hi - r.lo <= kSmallRun) {
+                std::sort(first, last, [&](const Item& a, const Item& b) {
+                    return foldedLess(lineOf(a.index), a.index, lineOf(b.index), b.index, r.from);
+                });
+                continue;
+            }
+            for (auto it = first; it != last; ++it) {
+                if (last - it > 2 * kAhead)
+                    prefetch(it[2 * kAhead].index, it[kAhead].index);
+                takeKey(*it, lineOf(it->index), r.from);
+            }
+        }
+        std::sort(first, last, keyLess);
+        for (auto run = first; run != last;) {
+            auto end = std::find_if(run + 1, last, [&](const Item& x) { return !sameKey(x, *run); });
+            if (end - run > 1) {
+                if ((run->low & 0xFF) == 0) // the lines end here: they are equal
+                    std::sort(run, end, [](const Item& a, const Item& b) { return a.index < b.index; });
+                else
+                    pending.push_back({static_cast<size_t>(run - items.begin()),
+                                       static_cast<size_t>(end - items.begin()), r.from + kKeyBytes});
+            }
+            run = end;
+        }
+    }
+}
+
+// Splits the items into parts, one for each processor, such that every key
+// of a part is below every key of the next: each part then sorts on its own.
+// The bounds are keys of a sample spread over the items. Returns the start
+// of each part, then the end.
+std::vector<size_t> splitByKey(Items& items)
+{
+    const size_t parts = std::min(ProcessorCount(), items.size() / kLinesPerThread);
+    std::vector<size_t> bounds{0};
+    if (parts > 1) {
+        constexpr size_t kSamplesPerPart = 256;
+        std::vector<Item> sample(parts * kSamplesPerPart);
+        for (size_t i = 0; i < sample.size(); ++i)
+            sample[i] = items[i * items.size() / sample.size()];
+        std::sort(sample.begin(), sample.end(), keyLess);
+        auto from = items.begin();
+        for (size_t k = 1; k < parts; ++k) {
+            const Item& bound = sample[k * kSamplesPerPart];
+            from = std::partition(from, items.end(), [&](const Item& x) { return keyLess(x, bound); });
+            bounds.push_back(static_cast<size_t>(from - items.begin()));
+        }
+    }
+    bounds.push_back(items.size());
+    return bounds;
+}
 
 } // namespace
 
@@ -306,75 +397,72 @@ size_t LineStore::fields(size_t index, std::array<std::string_view, kMaxSlots>& 
 
 std::string_view LineStore::slotText(size_t index, size_t slot) const
 {
-    std::string_view found;
-    size_t n = 0;
-    forEachSlot(addedIndex(index), [&](const Slot&, std::string_view text) {
-        if (n++ == slot)
-            found = text;
-    });
-    return found;
+    return addedSlotText(addedIndex(index), slot);
+}
+
+std::string_view LineStore::addedSlotText(size_t added, size_t slot) const
+{
+    const auto* number = reinterpret_cast<const unsigned char*>(at(refs_[added]));
+    if (slots_[slot].table >= 0)
+        return text(tables_[static_cast<size_t>(slots_[slot].table)][numberAt(number, slot)]);
+    // The own texts before it are skipped by their lengths.
+    const unsigned char* own = number + numberBytes_;
+    for (size_t i = 0;; ++i) {
+        if (slots_[i].table >= 0)
+            continue;
+        size_t length = *own++;
+        if (length == kLongText) {
+            length = 0;
+            for (unsigned b = 0; b < 4; ++b)
+                length |= static_cast<size_t>(own[b]) << (8 * b);
+            own += 4;
+        }
+        if (i == slot)
+            return {reinterpret_cast<const char*>(own), length};
+        own += length;
+    }
+}
+
+std::uint32_t LineStore::numberAt(const unsigned char* numbers, size_t slot) const
+{
+    for (size_t i = 0; i < slot; ++i)
+        if (slots_[i].table >= 0)
+            numbers += tableKinds_[static_cast<size_t>(slots_[i].table)].width;
+    const unsigned width = tableKinds_[static_cast<size_t>(slots_[slot].table)].width;
+    std::uint32_t value = 0;
+    for (unsigned b = 0; b < width; ++b)
+        value |= static_cast<std::uint32_t>(numbers[b]) << (8 * b);
+    return value;
 }
 
 std::uint32_t LineStore::slotNumber(size_t index, size_t slot) const
 {
-    const auto* number = reinterpret_cast<const unsigned char*>(at(refs_[addedIndex(index)]));
-    for (size_t i = 0; i < slot; ++i)
-        if (slots_[i].table >= 0)
-            number += tableKinds_[static_cast<size_t>(slots_[i].table)].width;
-    const unsigned width = tableKinds_[static_cast<size_t>(slots_[slot].table)].width;
-    std::uint32_t value = 0;
-    for (unsigned b = 0; b < width; ++b)
-        value |= static_cast<std::uint32_t>(number[b]) << (8 * b);
-    return value;
+    return numberAt(reinterpret_cast<const unsigned char*>(at(refs_[addedIndex(index)])), slot);
 }
 
-void LineStore::prefetch(size_t index) const
-{
-    __builtin_prefetch(at(refs_[addedIndex(index)]));
-}
 void LineStore::sortCaseless()
 {
-    std::vector<Item> items(refs_.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        items[i].index = static_cast<std::uint32_t>(addedIndex(i));
-
-    struct Range {
-        size_t lo, hi, depth; // items [lo, hi) share their first depth * 8 bytes
+    Items items(refs_.size());
+    // The lines are read in the order they were added, so this pass goes
+    // through the blocks front to back.
+    ForParts(items.size(), kLinesPerThread, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            Item& item = items[i];
+            item.index = static_cast<std::uint32_t>(addedIndex(i));
+            takeKey(item, added(item.index), 0);
+        }
+    });
+    const auto lineOf = [this](std::uint32_t index) { return added(index); };
+    // Two steps ahead: where a line is, then (once that is known) its text.
+    const auto prefetch = [this](std::uint32_t far, std::uint32_t near) {
+        __builtin_prefetch(&refs_[far]);
+        __builtin_prefetch(at(refs_[near]));
     };
-    std::vector<Range> pending{{0, items.size(), 0}};
-    while (!pending.empty()) {
-        const Range r = pending.back();
-        pending.pop_back();
-        const auto first = items.begin() + static_cast<std::ptrdiff_t>(r.lo);
-        const auto last = items.begin() + static_cast<std::ptrdiff_t>(r.hi);
-        const size_t from = r.depth * 8;
-        if (r.hi - r.lo <= kSmallRun) {
-            std::sort(first, last, [&](const Item& a, const Item& b) {
-                return foldedLess(added(a.index), a.index, added(b.index), b.index, from);
-            });
-            continue;
-        }
-        for (auto it = first; it != last; ++it) {
-            // Two steps ahead: where a line is, then (once that is known) its text.
-            if (last - it > 2 * kAhead)
-                __builtin_prefetch(&refs_[it[2 * kAhead].index]);
-            if (last - it > kAhead)
-                __builtin_prefetch(at(refs_[it[kAhead].index]));
-            it->key = chunkKey(added(it->index), from);
-        }
-        std::sort(first, last, [](const Item& a, const Item& b) { return a.key < b.key; });
-        for (auto run = first; run != last;) {
-            auto end = std::find_if(run + 1, last, [&](const Item& x) { return x.key != run->key; });
-            if (end - run > 1) {
-                if ((run->key & 0xFF) == 0) // the lines end here: they are equal
-                    std::sort(run, end, [](const Item& a, const Item& b) { return a.index < b.index; });
-                else
-                    pending.push_back({static_cast<size_t>(run - items.begin()),
-                                       static_cast<size_t>(end - items.begin()), r.depth + 1});
-            }
-            run = end;
-        }
-    }
+    const std::vector<size_t> bounds = splitByKey(items);
+    ForParts(bounds.size() - 1, 1, [&](size_t first, size_t last) {
+        for (size_t k = first; k < last; ++k)
+            sortItems(std::span<Item>(items).subspan(bounds[k], bounds[k + 1] - bounds[k]), lineOf, prefetch);
+    });
 
     order_.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i)

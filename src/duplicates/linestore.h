@@ -75,20 +75,36 @@ public:
     size_t fields(size_t index, std::array<std::string_view, kMaxSlots>& out, std::string& joined) const;
     // The text of one slot of that line.
     std::string_view slotText(size_t index, size_t slot) const;
+    // The text of one slot of the line added at place `added`: a pass in
+    // that order goes through the blocks front to back.
+    std::string_view addedSlotText(size_t added, size_t slot) const;
     // The number of one of its table slots.
     std::uint32_t slotNumber(size_t index, size_t slot) const;
     // The place in the order added of the line at `index`.
     size_t addedIndex(size_t index) const { return order_.empty() ? index : order_[index]; }
-    // Hints that a line will be read soon. Passes that visit lines out of
-    // the order they were added call it a few lines ahead: the text is then
-    // on its way while the lines before it are handled.
-    void prefetch(size_t index) const;
+    // Hints that lines will be read soon. A pass that visits lines out of
+    // the order they were added calls it at each of its steps, lineAt(k)
+    // being the line (its index) it reads at step k. The lines a few steps
+    // ahead are then on their way while the ones before them are handled,
+    // asked for in stages so that each stage finds its address in the
+    // cache: where the line stands in the order, where its bytes are, its
+    // bytes.
+    template <typename LineAt> void prefetchAhead(size_t step, size_t end, const LineAt& lineAt) const
+    {
+        constexpr size_t kAhead = 8;
+        if (step + 3 * kAhead < end && !order_.empty())
+            __builtin_prefetch(&order_[lineAt(step + 3 * kAhead)]);
+        if (step + 2 * kAhead < end)
+            __builtin_prefetch(&refs_[addedIndex(lineAt(step + 2 * kAhead))]);
+        if (step + kAhead < end)
+            __builtin_prefetch(at(refs_[addedIndex(lineAt(step + kAhead))]));
+    }
 
     // Puts the lines in alphabetical order without regard to case (ASCII
     // letters folded, bytes compared in order, a line that is the start of
     // a longer one first); equal lines keep the order they were added in.
     // Only an order over the lines is kept (four bytes a line): the texts
-    // stay where they are.
+    // stay where they are. The work is shared among the processors.
     void sortCaseless();
 
 private:
@@ -105,6 +121,8 @@ private:
     const char* at(std::uint64_t offset) const;
     std::string_view text(std::uint64_t ref) const;
     Line added(size_t index) const;
+    // The number of a table slot, from the numbers at the start of a line.
+    std::uint32_t numberAt(const unsigned char* numbers, size_t slot) const;
     // Calls onSlot(slot, text) for each slot of a line in the order added.
     template <typename F> void forEachSlot(size_t index, const F& onSlot) const;
 

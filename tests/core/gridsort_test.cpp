@@ -352,3 +352,28 @@ TEST(GridSort, LargeRangesOfEqualOrSortedKeys)
             ASSERT_EQ(g.cell(1, r), expected.cell(1, r)) << "pattern " << pattern << " row " << r;
     }
 }
+
+TEST(GridSort, NumberKeysReadCellsAsTheSortDoes)
+{
+    // Plain digits and thousands, the lengths around where the reading
+    // takes a shortcut (15 digits) and past what a 64-bit integer holds,
+    // and cells that are no plain number.
+    const std::vector<std::string> texts{"0",
+                                         "007",
+                                         "1,234",
+                                         "1,,2",
+                                         ",",
+                                         "",
+                                         "123,456,789,012,345",
+                                         "1,234,567,890,123,456",
+                                         "98,765,432,109,876,543,210",
+                                         "-1,500",
+                                         " 12",
+                                         "1.5",
+                                         "1e3",
+                                         "12 MB"};
+    const std::vector<double> keys = NumberKeys(texts.size(), [&](size_t i) { return std::string_view(texts[i]); });
+    ASSERT_EQ(keys.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(Key(keys[i]), numberKey(texts[i])) << texts[i];
+}

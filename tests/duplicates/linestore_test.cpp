@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,36 @@ TEST(LineStore, SortsLinesOfSlotsAsTheirWholeTexts)
         ASSERT_EQ(store.fields(i, got, joined), 4u);
         EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 4), fields[expected[i]]) << i;
     }
+}
+
+// Enough lines that the sort shares them out among threads: sizes, folders
+// with a long common beginning (runs that need many steps of sixteen bytes)
+// and names that differ in case alone, drawn so that many lines are equal.
+TEST(LineStore, SortsManyLinesAsTheirWholeTexts)
+{
+    const std::vector<std::string> sizes{"0", "12", "1,000", "1,000,000"};
+    const std::string common = "/home/someone/a/rather/long/folder/that/every/line/shares/";
+    LineStore store({{}, {0}, {-1, false}}, {{4}});
+    std::vector<std::uint32_t> folders;
+    for (int f = 0; f < 40; ++f)
+        folders.push_back(store.addToTable(0, common + (f % 2 ? "Sub" : "sub") + std::to_string(f / 2)));
+    std::mt19937 rng(7);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 100'000; ++i) {
+        const std::string& size = sizes[rng() % sizes.size()];
+        const size_t folder = rng() % folders.size();
+        const unsigned n = rng() % 300;
+        const std::string name = (n % 3 ? "/file" : "/FILE") + std::to_string(n / 3) + ".txt";
+        const std::array<std::string_view, 2> own{size, name};
+        const std::array<std::uint32_t, 1> number{folders[folder]};
+        ASSERT_TRUE(store.append(own, number));
+        texts.push_back(size + '\0' + common + (folder % 2 ? "Sub" : "sub") + std::to_string(folder / 2) + name);
+    }
+
+    store.sortCaseless();
+    const std::vector<size_t> expected = referenceOrder(texts);
+    for (size_t i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(store.addedIndex(i), expected[i]) << i;
 }
 
 TEST(LineStore, KeepsLongTextsAndRefusesWhatItCannot)
