@@ -310,6 +310,14 @@ std::vector<std::uint32_t> NumberOrder(size_t count, const std::function<double(
     return order;
 }
 
+std::vector<std::uint32_t> NumberOrder(size_t count, const std::function<std::string_view(size_t)>& cellOf,
+                                       bool descending)
+{
+    const std::vector<double> keys = NumberKeys(count, cellOf);
+    return NumberOrder(
+        count, [&keys](size_t r) { return keys[r]; }, descending);
+}
+
 void SortGridByDate(GridModel& grid, int firstRow, int lastRow, bool descending, int col)
 {
     const RegionalSettings& settings = RegionalSettings::current();

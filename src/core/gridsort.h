@@ -32,3 +32,7 @@ std::vector<double> NumberKeys(std::size_t count, const std::function<std::strin
 // once.
 std::vector<std::uint32_t> NumberOrder(std::size_t count, const std::function<double(std::size_t)>& keyOf,
                                        bool descending);
+// The same for rows whose cells of the sorted column are cellOf(0),
+// cellOf(1), ...; cellOf runs on several threads at once.
+std::vector<std::uint32_t> NumberOrder(std::size_t count, const std::function<std::string_view(std::size_t)>& cellOf,
+                                       bool descending);
