@@ -1,17 +1,30 @@
 #include "markedfiles.h"
 
+#include "parallelparts.h"
 #include "platform/dirlist.h"
 #include "texthelpers.h"
 
 #include <algorithm>
+#include <iterator>
+
+namespace {
+
+// Enough lookups that a second thread is worth starting.
+constexpr size_t kLookUpsPerPart = 4096;
+
+} // namespace
+
+MarkedFiles::Found MarkedFiles::lookUp(const std::string& path)
+{
+    DirEntry entry;
+    if (!lookupEntry(path, faAnyFile & ~faDirectory, entry))
+        return {};
+    return {true, entry.device, entry.inode, entry.size, entry.links};
+}
 
 void MarkedFiles::toggle(const ListedFile& file, bool marking)
 {
-    DirEntry entry;
-    if (lookupEntry(file.path, faAnyFile & ~faDirectory, entry)) {
-        count_ += marking ? 1 : -1;
-        countBytes(entry, marking);
-    }
+    count(lookUp(file.path), marking);
     if (marking) {
         editableFiles().push_back(file);
     } else if (const auto it = std::find_if(files_->begin(), files_->end(),
@@ -30,16 +43,36 @@ std::vector<ListedFile>& MarkedFiles::editableFiles()
     return *files_;
 }
 
-void MarkedFiles::countBytes(const DirEntry& entry, bool marking)
+void MarkedFiles::mark(std::vector<ListedFile> files)
 {
-    const auto key = std::make_pair(entry.device, entry.inode);
+    std::vector<Found> found(files.size());
+    ForParts(files.size(), kLookUpsPerPart, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            found[i] = lookUp(files[i].path);
+    });
+    byObject_.reserve(byObject_.size() + files.size());
+    for (const Found& file : found)
+        count(file, true);
+    std::vector<ListedFile>& marked = editableFiles();
+    if (marked.empty())
+        marked = std::move(files);
+    else
+        marked.insert(marked.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
+}
+
+void MarkedFiles::count(const Found& file, bool marking)
+{
+    if (!file.exists)
+        return;
+    count_ += marking ? 1 : -1;
+    const auto key = std::make_pair(file.device, file.inode);
     Marks& marks = byObject_[key];
     marks.marked += marking ? 1 : -1;
     // The size and the number of names are read anew each time while what
     // was counted is kept, so unmarking takes back exactly what marking
     // added even when the file changed in between.
-    const bool everyName = marks.marked > 0 && marks.marked >= static_cast<std::int64_t>(entry.links);
-    const FileSize counted = everyName ? entry.size : 0;
+    const bool everyName = marks.marked > 0 && marks.marked >= static_cast<std::int64_t>(file.links);
+    const FileSize counted = everyName ? file.size : 0;
     bytes_ += counted - marks.counted;
     marks.counted = counted;
     if (marks.marked <= 0)

@@ -7,9 +7,10 @@
 #include "platform/fsentry.h"
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     // is listed (or unlisted) whether it exists or not; only a file that
     // exists now counts, with its size now.
     void toggle(const ListedFile& file, bool marking);
+    // Marks many files at once, as marking each in turn would: "Mark all"
+    // over a million rows looks them up on every processor.
+    void mark(std::vector<ListedFile> files);
     void clear();
 
     const std::vector<ListedFile>& files() const { return *files_; }
@@ -50,11 +54,26 @@ private:
         std::int64_t marked = 0;
         FileSize counted = 0;
     };
-    void countBytes(const DirEntry& entry, bool marking);
+    // What marking needs of a file as it is now.
+    struct Found {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        FileSize size = 0;
+        std::uint64_t links = 1;
+    };
+    static Found lookUp(const std::string& path);
+    void count(const Found& file, bool marking);
+    struct ObjectHash {
+        size_t operator()(const std::pair<dev_t, ino_t>& key) const noexcept
+        {
+            return std::hash<std::uint64_t>()(key.second * 0x9E3779B97F4A7C15ull ^ key.first);
+        }
+    };
     // The list to change: a copy of it while a snapshot is out.
     std::vector<ListedFile>& editableFiles();
 
-    std::map<std::pair<dev_t, ino_t>, Marks> byObject_;
+    std::unordered_map<std::pair<dev_t, ino_t>, Marks, ObjectHash> byObject_;
     std::shared_ptr<std::vector<ListedFile>> files_ = std::make_shared<std::vector<ListedFile>>();
     int count_ = 0;
     FileSize bytes_ = 0;

@@ -109,6 +109,7 @@ private:
     std::string rowPath(int row) const;
     bool currentFile(std::string& path) const;
     void toggleMark(int row);
+    ListedFile listedAt(int row) const;
     void deleteOneFile(int row);
     void clearAllMarks();
     void DeleteAllFiles();

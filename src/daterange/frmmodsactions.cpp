@@ -58,10 +58,15 @@ void TfrmMods::toggleMark(int row)
 {
     const bool marking = !grid->marked(DateScan::ColName, row);
     grid->setMarked(DateScan::ColName, row, marking);
-    // The file as the scan saw it: the confirmation removes only that file.
+    lbDeleted.toggle(listedAt(row), marking);
+}
+
+// The file of a row as the scan saw it: the confirmation removes only that file.
+ListedFile TfrmMods::listedAt(int row) const
+{
     const std::size_t index = grid->model().tag(row);
     const bool listed = scan_ && index < scan_->rowCount();
-    lbDeleted.toggle({rowPath(row), listed ? scan_->identity(index) : FileIdentity{}}, marking);
+    return {rowPath(row), listed ? scan_->identity(index) : FileIdentity{}};
 }
 
 void TfrmMods::deleteOneFile(int row)
@@ -101,9 +106,7 @@ void TfrmMods::Markall1Click()
     {
         const WaitCursor hourglass;
         clearAllMarks();
-        for (int row = 1; row <= filesFound; ++row)
-            toggleMark(row);
-        grid->refresh();
+        MarkAllRows(*grid, DateScan::ColName, filesFound, lbDeleted, [this](int row) { return listedAt(row); });
     }
     pnlScan->setText(toQt(lbDeleted.totalsText()));
     btDelete->setEnabled(lbDeleted.count() > 0);

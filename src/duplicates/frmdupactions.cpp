@@ -18,6 +18,7 @@
 #include "platform/fileops.h"
 #include "widgets/dialogs.h"
 #include "widgets/drivechecklist.h"
+#include "widgets/listactions.h"
 #include "widgets/messages.h"
 #include "widgets/qttext.h"
 #include "widgets/reports.h"
@@ -151,8 +152,9 @@ void TfrmDup::Markall1Click()
     clearAllMarks();
     {
         const WaitCursor hourglass;
-        for (int row = 1; row <= filesFound; ++row)
-            toggleMark(row);
+        MarkAllRows(*grid, markColumn(), filesFound, lbDeleted, [this](int row) {
+            return ListedFile{rowPath(row), scan_ ? scan_->identity(grid->model().tag(row)) : FileIdentity{}};
+        });
     }
     showMarkedStatus();
     btDelete->setEnabled(true);

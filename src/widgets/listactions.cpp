@@ -1,8 +1,10 @@
 #include "listactions.h"
 
+#include "core/markedfiles.h"
 #include "drivechecklist.h"
 #include "messages.h"
 #include "qttext.h"
+#include "stringgrid.h"
 
 #include "platform/asciicase.h"
 #include "platform/desktopopen.h"
@@ -46,4 +48,17 @@ void RunListedFile(const std::string& path)
 {
     if (ListedFileExists(path) && openWithDesktop(path) <= 32)
         ShowErrorBox("Couldn't run " + path);
+}
+
+void MarkAllRows(StringGrid& grid, int col, int lastRow, MarkedFiles& marks,
+                 const std::function<ListedFile(int row)>& fileOf)
+{
+    std::vector<ListedFile> files;
+    files.reserve(static_cast<size_t>(std::max(lastRow, 0)));
+    for (int row = 1; row <= lastRow; ++row) {
+        grid.model().setMarked(col, row, true);
+        files.push_back(fileOf(row));
+    }
+    grid.refresh();
+    marks.mark(std::move(files));
 }

@@ -90,4 +90,48 @@ TEST(MarkedFiles, ASnapshotStaysAsItWasTakenWhateverIsMarkedAfterwards)
     EXPECT_TRUE(marked.files().empty());
 }
 
+// Marking many at once ("Mark all") must leave the same count, bytes and
+// list, in the same order, as marking each in turn: over more files than
+// one thread looks up, with names of one file, a missing file and a folder
+// among them, and after files marked one by one.
+TEST(MarkedFiles, MarkingManyAtOnceEqualsMarkingEachInTurn)
+{
+    TempDir dir;
+    std::vector<ListedFile> many;
+    FileSize plainBytes = 0;
+    for (int i = 0; i < 9000; ++i) {
+        many.push_back({dir.writeSized("f" + std::to_string(i), i % 7), {}});
+        plainBytes += i % 7;
+    }
+    const std::string a = dir.writeSized("a", 1000);
+    const std::string b = dir / "b";
+    const std::string c = dir / "c";
+    ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);
+    ASSERT_EQ(::link(a.c_str(), c.c_str()), 0);
+    many.insert(many.begin() + 4500, {a, {}});
+    many.push_back({c, {}});
+    many.push_back({dir / "missing", {}});
+    many.push_back({dir.path(), {}});
+
+    for (const bool bMarkedFirst : {false, true}) {
+        SCOPED_TRACE(bMarkedFirst ? "b marked first" : "nothing marked first");
+        MarkedFiles eachInTurn;
+        MarkedFiles atOnce;
+        if (bMarkedFirst) {
+            eachInTurn.toggle({b, {}}, true);
+            atOnce.toggle({b, {}}, true);
+        }
+        for (const ListedFile& f : many)
+            eachInTurn.toggle(f, true);
+        atOnce.mark(many);
+        EXPECT_EQ(atOnce.count(), eachInTurn.count());
+        EXPECT_EQ(atOnce.bytes(), eachInTurn.bytes());
+        EXPECT_EQ(pathsIn(atOnce.files()), pathsIn(eachInTurn.files()));
+        // a counts once all three of its names are marked, and only then.
+        EXPECT_EQ(atOnce.bytes(), plainBytes + (bMarkedFirst ? 1000 : 0));
+        atOnce.toggle({c, {}}, false);
+        EXPECT_EQ(atOnce.bytes(), plainBytes);
+    }
+}
+
 } // namespace
