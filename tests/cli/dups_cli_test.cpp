@@ -1,11 +1,13 @@
 // kelvane-cli dups and hogs, run as a user runs them.
 
 #include "core/filehelpers.h"
+#include "core/texthelpers.h"
 #include "support/tempdir.h"
 
 #include <QProcess>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -111,6 +113,39 @@ TEST(DupsCli, HogsComeLargestFirst)
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.err, "No files found.\n");
+}
+
+// More rows than one block of output holds, over several rounds of blocks
+// built side by side: every file once, in the order of their sizes.
+TEST(DupsCli, ManyHogsComeInOrderEachOnce)
+{
+    TempDir dir;
+    constexpr int kFiles = 8'500;
+    for (int i = 1; i <= kFiles; ++i) {
+        const std::string file = dir.write("d" + std::to_string(i % 10) + "/f" + std::to_string(i), "");
+        std::filesystem::resize_file(file, static_cast<std::uintmax_t>(i));
+    }
+    const CliRun r = cli({"hogs", "--size", "0", "--unit", "bytes", dir.path()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "8,500 file hogs found\n");
+    std::istringstream rows(r.out);
+    std::string row;
+    int expected = kFiles;
+    while (std::getline(rows, row)) {
+        const std::string path = dir / ("d" + std::to_string(expected % 10) + "/f" + std::to_string(expected));
+        ASSERT_EQ(row.substr(0, row.find('\t')), FormatThousands(expected)) << row;
+        ASSERT_NE(row.find("\t" + path + "\t"), std::string::npos) << row;
+        --expected;
+    }
+    EXPECT_EQ(expected, 0);
+
+    // Rows that standard output cannot take give status 1.
+    QProcess full;
+    full.setStandardOutputFile(QStringLiteral("/dev/full"));
+    full.start(QStringLiteral(KELVANE_CLI), {QStringLiteral("hogs"), QStringLiteral("--size"), QStringLiteral("0"),
+                                             QString::fromStdString(dir.path())});
+    full.waitForFinished(60000);
+    EXPECT_EQ(full.exitCode(), 1);
 }
 
 TEST(DupsCli, RejectsWhatTheWindowRejects)
