@@ -6,6 +6,7 @@
 #include "core/folderwalk.h"
 #include "core/gridmodel.h"
 #include "core/gridsort.h"
+#include "core/parallelparts.h"
 #include "core/stamps.h"
 #include "core/texthelpers.h"
 #include "platform/bulkmemory.h"
@@ -13,6 +14,14 @@
 #include <algorithm>
 #include <numeric>
 #include <thread>
+
+namespace {
+
+// Below this many lines a part of a pass over the lines is not worth a
+// thread of its own.
+constexpr size_t kLinesPerPart = size_t{1} << 15;
+
+} // namespace
 
 FileSize DupScanOptions::boundBytes(std::int64_t number, bool kilobytes)
 {
@@ -212,32 +221,39 @@ void DupScan::addDups()
     const int criterion = options_.matchCriterion;
     const size_t n = lbList_.size();
     groups_.assign(n, 0);
-    std::uint32_t number = 0;
-    std::string joined; // no field of a duplicate line is joined
-    LineFields fields;
-    auto keyOf = [&](size_t i) {
-        lbList_.prefetchAhead(i, n, [](size_t k) { return k; });
-        lbList_.fields(i, fields, joined);
-        return stripPath(fields, criterion);
-    };
-    size_t i0 = 0;
-    MatchKey k0 = n > 0 ? keyOf(0) : MatchKey{};
-    while (i0 + 1 < n) {
-        size_t i = i0 + 1;
-        MatchKey k = keyOf(i);
-        while (sameMatchKey(k, k0)) {
-            if (i == i0 + 1) {
-                lbFiles_.push_back(static_cast<std::uint32_t>(i0));
-                groups_[i0] = ++number;
-            }
-            lbFiles_.push_back(static_cast<std::uint32_t>(i));
-            groups_[i] = number;
-            if (++i == n)
-                break;
-            k = keyOf(i);
+    // Whether each line matches the one before it, on every processor: the
+    // lines are read out of the order they were added, which takes a while
+    // for millions. A group is a run of matching lines (a match is equality
+    // without regard to case, so a line that matches the one before matches
+    // the whole run).
+    std::vector<std::uint8_t> matchesPrevious(n, 0);
+    ForParts(n, kLinesPerPart, [&](size_t first, size_t last) {
+        std::string joined; // no field of a duplicate line is joined
+        LineFields fields;
+        auto keyOf = [&](size_t i) {
+            lbList_.prefetchAhead(i, last, [](size_t k) { return k; });
+            lbList_.fields(i, fields, joined);
+            return stripPath(fields, criterion);
+        };
+        if (first == last)
+            return;
+        MatchKey previous = keyOf(first == 0 ? 0 : first - 1);
+        for (size_t i = std::max<size_t>(first, 1); i < last; ++i) {
+            const MatchKey key = keyOf(i);
+            matchesPrevious[i] = sameMatchKey(key, previous) ? 1 : 0;
+            previous = key;
         }
-        i0 = i;
-        k0 = k;
+    });
+    std::uint32_t number = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (matchesPrevious[i] == 0)
+            continue;
+        if (groups_[i - 1] == 0) {
+            lbFiles_.push_back(static_cast<std::uint32_t>(i - 1));
+            groups_[i - 1] = ++number;
+        }
+        lbFiles_.push_back(static_cast<std::uint32_t>(i));
+        groups_[i] = number;
     }
 }
 
