@@ -13,6 +13,21 @@ constexpr unsigned kLengthBits = 23; // lengths up to kBlockSize
 constexpr std::uint64_t kLengthMask = (std::uint64_t{1} << kLengthBits) - 1;
 // An own text's length takes one byte below this, else five.
 constexpr unsigned char kLongText = 0xFF;
+
+// The length before an own text (one byte, or kLongText and four more);
+// moves `own` past it to the text.
+size_t readOwnLength(const unsigned char*& own)
+{
+    size_t length = *own++;
+    if (length == kLongText) {
+        length = 0;
+        for (unsigned b = 0; b < 4; ++b)
+            length |= static_cast<size_t>(own[b]) << (8 * b);
+        own += 4;
+    }
+    return length;
+}
+
 constexpr std::string_view kSeparator{"\0", 1};
 
 // Byte order without regard to case: ASCII letters folded to upper case, and
@@ -340,13 +355,7 @@ template <typename F> void LineStore::forEachSlot(size_t index, const F& onSlot)
     const auto* own = number + numberBytes_;
     for (const Slot& slot : slots_) {
         if (slot.table < 0) {
-            size_t length = *own++;
-            if (length == kLongText) {
-                length = 0;
-                for (unsigned b = 0; b < 4; ++b)
-                    length |= static_cast<size_t>(own[b]) << (8 * b);
-                own += 4;
-            }
+            const size_t length = readOwnLength(own);
             onSlot(slot, std::string_view(reinterpret_cast<const char*>(own), length));
             own += length;
         } else {
@@ -410,13 +419,7 @@ std::string_view LineStore::addedSlotText(size_t added, size_t slot) const
     for (size_t i = 0;; ++i) {
         if (slots_[i].table >= 0)
             continue;
-        size_t length = *own++;
-        if (length == kLongText) {
-            length = 0;
-            for (unsigned b = 0; b < 4; ++b)
-                length |= static_cast<size_t>(own[b]) << (8 * b);
-            own += 4;
-        }
+        const size_t length = readOwnLength(own);
         if (i == slot)
             return {reinterpret_cast<const char*>(own), length};
         own += length;

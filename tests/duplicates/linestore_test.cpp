@@ -106,7 +106,7 @@ TEST(LineStore, SortsManyLinesAsTheirWholeTexts)
     for (int i = 0; i < 100'000; ++i) {
         const std::string& size = sizes[rng() % sizes.size()];
         const size_t folder = rng() % folders.size();
-        const unsigned n = rng() % 300;
+        const auto n = static_cast<unsigned>(rng() % 300);
         const std::string name = (n % 3 ? "/file" : "/FILE") + std::to_string(n / 3) + ".txt";
         const std::array<std::string_view, 2> own{size, name};
         const std::array<std::uint32_t, 1> number{folders[folder]};
