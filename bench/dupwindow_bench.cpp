@@ -8,18 +8,13 @@
 // make_tree.py with 1,000,000 files in 50,000 folders) and KELVANE_CLI (the
 // command to compare with; default the one of this build).
 
-#include "core/duplicatemode.h"
-#include "duplicates/frmdup.h"
+#include "hogwindowscan.h"
 #include "platform/regional.h"
 #include "runquietly.h"
-#include "widgets/drivechecklist.h"
 #include "widgets/scriptedui.h"
 #include "widgets/stringgrid.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QPushButton>
-#include <QSpinBox>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -55,13 +50,7 @@ void BM_HogWindowScan(benchmark::State& state)
     for (auto _ : state) {
         DuplicateMode = false;
         TfrmDup window;
-        window.show();
-        auto* drives = window.findChild<DriveCheckList*>(QStringLiteral("pckDrive"));
-        for (int i = 0; i < drives->count(); ++i)
-            drives->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
-        window.findChild<QSpinBox*>(QStringLiteral("num1"))->setValue(0);
-        window.findChild<QComboBox*>(QStringLiteral("cbKB1"))->setCurrentText(QStringLiteral("bytes"));
-        auto* start = window.findChild<QPushButton*>(QStringLiteral("btScan"));
+        QPushButton* start = prepareHogScanOfFirstDrive(window);
 
         const auto began = std::chrono::steady_clock::now();
         start->click();

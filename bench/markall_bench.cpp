@@ -5,19 +5,14 @@
 // Environment: MARKALL_ROOT (default /tmp/perf/T1, made by make_tree.py
 // with 1,000,000 files in 50,000 folders).
 
-#include "core/duplicatemode.h"
-#include "duplicates/frmdup.h"
+#include "hogwindowscan.h"
 #include "platform/regional.h"
-#include "widgets/drivechecklist.h"
 #include "widgets/scriptedui.h"
 #include "widgets/stringgrid.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
-#include <QSpinBox>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,13 +48,7 @@ int main(int argc, char** argv)
 
     DuplicateMode = false;
     TfrmDup window;
-    window.show();
-    auto* drives = window.findChild<DriveCheckList*>(QStringLiteral("pckDrive"));
-    for (int i = 0; i < drives->count(); ++i)
-        drives->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
-    window.findChild<QSpinBox*>(QStringLiteral("num1"))->setValue(0);
-    window.findChild<QComboBox*>(QStringLiteral("cbKB1"))->setCurrentText(QStringLiteral("bytes"));
-    window.findChild<QPushButton*>(QStringLiteral("btScan"))->click();
+    prepareHogScanOfFirstDrive(window)->click();
     QApplication::processEvents();
     const int rows = window.resultGrid().rowCount() - 1;
 
