@@ -407,16 +407,36 @@ void DupScan::resetGrid(GridModel& grid, bool duplicateMode)
 
 void DupScan::fillGrid(GridModel& grid) const
 {
-    grid.setRowCount(std::max<int>(2, static_cast<int>(resultCount()) + 1));
-    std::array<std::string_view, 7> cells;
-    std::vector<std::string_view> row;
-    for (size_t i = 0; i < resultCount(); ++i) {
-        lbList_.prefetchAhead(i, resultCount(), [this](size_t k) { return lineOfResult(k); });
-        const int n = resultCells(i, cells);
-        row.assign(cells.begin(), cells.begin() + n);
-        grid.setRow(static_cast<int>(i) + 1, row);
-        grid.setTag(static_cast<int>(i) + 1, lineOfResult(i) + 1);
-    }
+    std::vector<std::uint32_t> order(resultCount());
+    std::iota(order.begin(), order.end(), 0u);
+    fillRows(grid, order);
+}
+
+void DupScan::fillGridAsShown(GridModel& grid) const
+{
+    fillRows(grid, shownOrder());
+}
+
+void DupScan::fillRows(GridModel& grid, const std::vector<std::uint32_t>& order) const
+{
+    // A million rows take a while to build, and each is its own: the
+    // processors build them side by side.
+    constexpr size_t kMinRowsPerPart = 4096;
+    grid.setRowCount(std::max<int>(2, static_cast<int>(order.size()) + 1));
+    ForParts(order.size(), kMinRowsPerPart, [&](size_t first, size_t last) {
+        std::array<std::string_view, 7> cells;
+        std::vector<std::string_view> row;
+        std::string path;
+        for (size_t k = first; k < last; ++k) {
+            prefetchResults(k, last, [&](size_t ahead) { return order[ahead]; });
+            const std::uint32_t result = order[k];
+            const int n = resultCells(result, cells, path);
+            row.assign(cells.begin(), cells.begin() + n);
+            const int gridRow = static_cast<int>(k) + 1;
+            grid.setRow(gridRow, row);
+            grid.setTag(gridRow, lineOfResult(result) + 1);
+        }
+    });
 }
 
 void DupScan::sortGridBySizeDescending(GridModel& grid)

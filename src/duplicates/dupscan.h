@@ -122,6 +122,9 @@ public:
     // Writes the results into rows 1 and on (at least two rows in all); each
     // row's tag names its file for identity() (0: no file).
     void fillGrid(GridModel& grid) const;
+    // The same rows in the order shownOrder() gives: the grid as a scan of
+    // the window leaves it, without a sort of the grid's rows.
+    void fillGridAsShown(GridModel& grid) const;
     // The size sort, largest first, that ends a hog scan.
     static void sortGridBySizeDescending(GridModel& grid);
     // The results in the order that fillGrid followed by the final sort of
@@ -130,6 +133,8 @@ public:
 
 private:
     void scanFiles(const FolderReader::Listing& listing);
+    // Row k + 1 of the grid from result order[k], for every k.
+    void fillRows(GridModel& grid, const std::vector<std::uint32_t>& order) const;
     // A file of the folder of that number; `delimited`: the folder ends in
     // the path delimiter.
     void addLine(std::uint32_t folder, bool delimited, std::string_view name, const FolderReader::File& file);

@@ -122,6 +122,9 @@ private:
     void btDeleteClick();
     bool everyCopyAgreed() const;
     void sortGrid(SortKey key);
+    // The sort menu after a sort by key: its entry checked, and the next
+    // sort by it the other way round.
+    void showSortedBy(SortKey key);
     void gridMouseUp(int col);
     std::string reportTitle() const;
     void btPrintClick();

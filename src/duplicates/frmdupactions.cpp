@@ -222,13 +222,11 @@ void TfrmDup::sortGrid(SortKey key)
 {
     if (duplicateMode_ || grid->rowCount() < 2)
         return;
-    for (QAction* entry : sortEntries_)
-        entry->setChecked(false);
     {
         const WaitCursor hourglass;
         GridModel& model = grid->model();
         const int last = model.rowCount() - 1;
-        bool& descending = sortDescending_[static_cast<size_t>(key)];
+        const bool descending = sortDescending_[static_cast<size_t>(key)];
         switch (key) {
         case SortKey::Size:
             SortGridByNumber(model, 1, last, descending, HogSize);
@@ -246,9 +244,17 @@ void TfrmDup::sortGrid(SortKey key)
             SortGridByText(model, 1, last, descending, HogType);
             break;
         }
-        descending = !descending;
         grid->refresh();
     }
+    showSortedBy(key);
+}
+
+void TfrmDup::showSortedBy(SortKey key)
+{
+    for (QAction* entry : sortEntries_)
+        entry->setChecked(false);
+    bool& descending = sortDescending_[static_cast<size_t>(key)];
+    descending = !descending;
     sortEntries_[static_cast<size_t>(key)]->setChecked(true);
 }
 

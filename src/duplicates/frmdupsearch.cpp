@@ -85,13 +85,14 @@ void TfrmDup::scan()
     ScanAllDrives();
     scan_->finish();
     pbContents->hide();
-    scan_->fillGrid(grid->model());
+    // File hogs come in largest first, as a "&Size" sort leaves them; the
+    // next "&Size" sort then puts the smallest first.
+    scan_->fillGridAsShown(grid->model());
     filesFound = static_cast<int>(scan_->resultCount());
     grid->refresh();
     if (!duplicateMode_) {
-        // The largest first; the next "&Size" sort then puts the smallest first.
         sortDescending_[static_cast<size_t>(SortKey::Size)] = true;
-        sortGrid(SortKey::Size);
+        showSortedBy(SortKey::Size);
     }
 
     grid->viewport()->unsetCursor();

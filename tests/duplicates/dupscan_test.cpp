@@ -418,6 +418,51 @@ TEST(DupScan, GridRowsInTheWindowOrder)
     EXPECT_EQ(dups.rowCount(), 2);
 }
 
+// Enough rows for the grid to be built in parts on several threads: each
+// row still holds its own result, and the rows built in the shown order are
+// the grid a fill and the closing size sort leave, ties included.
+TEST(DupScan, GridRowsBuiltInPartsLandInTheirOwnRows)
+{
+    TempDir dir;
+    constexpr int kFiles = 9000;
+    for (int i = 0; i < kFiles; ++i)
+        writeFile(dir, "d" + std::to_string(i % 3) + "/f" + std::to_string(i / 3) + ".dat", (i % 7) * 10,
+                  kJan2 + (i % 11) * kDay);
+
+    const auto sameRows = [](const GridModel& a, const GridModel& b) {
+        ASSERT_EQ(a.rowCount(), b.rowCount());
+        for (int r = 1; r < a.rowCount(); ++r) {
+            ASSERT_EQ(a.tag(r), b.tag(r)) << r;
+            for (int c = 0; c < a.colCount(); ++c)
+                ASSERT_EQ(a.cell(c, r), b.cell(c, r)) << r << " " << c;
+        }
+    };
+    for (const bool duplicates : {false, true}) {
+        SCOPED_TRACE(duplicates ? "duplicates" : "hogs");
+        DupScan scan(duplicates ? dupOptions(0) : hogOptions(SizeCondition::LargerOrEqual, 0));
+        ASSERT_TRUE(scan.scanRoot(dir.path()));
+        scan.finish();
+        ASSERT_EQ(scan.resultCount(), size_t{kFiles});
+
+        GridModel filled;
+        DupScan::resetGrid(filled, duplicates);
+        scan.fillGrid(filled);
+        std::array<std::string_view, 7> cells;
+        for (const int row : {1, kFiles / 2, kFiles / 2 + 1, kFiles}) {
+            const int n = scan.resultCells(static_cast<size_t>(row - 1), cells);
+            for (int c = 0; c < n; ++c)
+                EXPECT_EQ(filled.cell(c, row), cells[static_cast<size_t>(c)]) << row << " " << c;
+        }
+        if (!duplicates)
+            DupScan::sortGridBySizeDescending(filled);
+
+        GridModel shown;
+        DupScan::resetGrid(shown, duplicates);
+        scan.fillGridAsShown(shown);
+        sameRows(filled, shown);
+    }
+}
+
 namespace {
 
 // The walk as one thread would make it: each folder, then its subfolders'
