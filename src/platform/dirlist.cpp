@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -12,10 +11,19 @@ namespace {
 
 constexpr int kSpecialAttrs = faHidden | faSysFile | faVolumeID | faDirectory;
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
+// Bytes of directory entries read per call: most folders fit in one.
+constexpr size_t kListingBuffer = 32768;
+
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : fd_(fd) {}
+    ~FdCloser() { close(fd_); }
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+
+private:
+    int fd_;
 };
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 bool isDotOrDotDot(const char* name)
 {
@@ -100,28 +108,33 @@ bool listDirectory(const std::string& folder, const NamePattern& pattern, int at
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    DirHandle dir(fdopendir(fd));
-    if (!dir) {
-        close(fd);
-        return false;
-    }
+    const FdCloser closer(fd);
     const bool everyName = pattern.matchesEverything();
     DirEntry entry; // reused, so that its name keeps its buffer
-    while (const dirent* d = readdir(dir.get())) {
-        if (stop && stop->load(std::memory_order_relaxed))
-            break;
-        const char* name = d->d_name;
-        if (isDotOrDotDot(name))
-            continue;
-        const int hinted = attrsFromHint(name, d->d_type);
-        if (hinted >= 0 && !entryMatchesMask(hinted, attrMask))
-            continue;
-        if (!everyName && !pattern.matches(name))
-            continue;
-        // The entry may have gone, or changed type, since it was read.
-        if (!statEntry(fd, name, entry) || !entryMatchesMask(entry.attr, attrMask))
-            continue;
-        onEntry(entry);
+    // The directory read straight into a buffer of our own: a DIR stream
+    // would cost two fcntl calls and a status of the folder for each folder.
+    alignas(dirent64) char buffer[kListingBuffer];
+    for (;;) {
+        const ssize_t filled = getdents64(fd, buffer, sizeof buffer);
+        if (filled <= 0)
+            return true; // the end, or a folder that went away midway: what was read stands
+        for (ssize_t at = 0; at < filled;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
+            at += d->d_reclen;
+            if (stop && stop->load(std::memory_order_relaxed))
+                return true;
+            const char* name = d->d_name;
+            if (isDotOrDotDot(name))
+                continue;
+            const int hinted = attrsFromHint(name, d->d_type);
+            if (hinted >= 0 && !entryMatchesMask(hinted, attrMask))
+                continue;
+            if (!everyName && !pattern.matches(name))
+                continue;
+            // The entry may have gone, or changed type, since it was read.
+            if (!statEntry(fd, name, entry) || !entryMatchesMask(entry.attr, attrMask))
+                continue;
+            onEntry(entry);
+        }
     }
-    return true;
 }

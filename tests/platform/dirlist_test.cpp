@@ -141,6 +141,23 @@ TEST_F(DirListTest, FolderThatCannotBeListed)
     EXPECT_TRUE(listDirectory(tmp / "folder", NamePattern(), faAnyFile, never));
 }
 
+// Entries of a big folder come in several reads of the directory: each one
+// is listed once, with the status of its own name, across every read.
+TEST(DirList, AFolderLargerThanOneReadListsEveryEntryOnce)
+{
+    TempDir tmp;
+    constexpr int kFiles = 1500; // about 300 bytes of entry each: many reads
+    const std::string stem(240, 'n');
+    for (int i = 0; i < kFiles; ++i)
+        tmp.writeSized(stem + std::to_string(i), i);
+    std::map<std::string, FileSize> seen;
+    ASSERT_TRUE(listDirectory(tmp.path(), NamePattern(), faAnyFile,
+                              [&](const DirEntry& e) { EXPECT_TRUE(seen.emplace(e.name, e.size).second) << e.name; }));
+    ASSERT_EQ(seen.size(), size_t{kFiles});
+    for (int i = 0; i < kFiles; ++i)
+        EXPECT_EQ(seen[stem + std::to_string(i)], i);
+}
+
 TEST(DirList, EntryMatchesMask)
 {
     EXPECT_TRUE(entryMatchesMask(faReadOnly | faArchive, 0));
