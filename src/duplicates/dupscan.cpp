@@ -427,13 +427,14 @@ void DupScan::fillRows(GridModel& grid, const std::vector<std::uint32_t>& order)
         std::array<std::string_view, 7> cells;
         std::vector<std::string_view> row;
         std::string path;
+        GridModel::RowFiller filler(grid);
         for (size_t k = first; k < last; ++k) {
             prefetchResults(k, last, [&](size_t ahead) { return order[ahead]; });
             const std::uint32_t result = order[k];
             const int n = resultCells(result, cells, path);
             row.assign(cells.begin(), cells.begin() + n);
             const int gridRow = static_cast<int>(k) + 1;
-            grid.setRow(gridRow, row);
+            filler.setRow(gridRow, row);
             grid.setTag(gridRow, lineOfResult(result) + 1);
         }
     });
