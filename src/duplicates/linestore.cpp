@@ -137,8 +137,8 @@ bool foldedLess(const LineStore::Line& a, std::uint32_t ia, const LineStore::Lin
     return ia < ib;
 }
 
-// Below this many lines a run is sorted by whole comparisons: its lines were
-// just read and sit in the cache.
+// Below this many lines a run is sorted by whole comparisons, each line's
+// pieces found once rather than at every comparison.
 constexpr size_t kSmallRun = 24;
 // How many lines ahead a pass over lines out of order asks for the next ones.
 constexpr std::ptrdiff_t kAhead = 8;
@@ -146,6 +146,26 @@ constexpr std::ptrdiff_t kAhead = 8;
 constexpr size_t kLinesPerThread = size_t{1} << 15;
 
 using Items = std::vector<Item, BulkAllocator<Item>>;
+
+// Orders a run of at most kSmallRun items whose lines share their first
+// `from` bytes.
+template <typename LineOf> void sortSmallRun(std::span<Item> run, const LineOf& lineOf, size_t from)
+{
+    std::array<LineStore::Line, kSmallRun> lines;
+    std::array<Item, kSmallRun> items;
+    std::array<std::uint8_t, kSmallRun> order;
+    for (size_t k = 0; k < run.size(); ++k) {
+        items[k] = run[k];
+        lines[k] = lineOf(run[k].index);
+        order[k] = static_cast<std::uint8_t>(k);
+    }
+    std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(run.size()),
+              [&](std::uint8_t x, std::uint8_t y) {
+                  return foldedLess(lines[x], items[x].index, lines[y], items[y].index, from);
+              });
+    for (size_t k = 0; k < run.size(); ++k)
+        run[k] = items[order[k]];
+}
 
 // Orders the items, whose keys hold the first sixteen bytes of their lines:
 // by key, then each run of equal keys by the next sixteen bytes, until the
@@ -165,9 +185,7 @@ void sortItems(std::span<Item> items, const LineOf& lineOf, const Prefetch& pref
         const auto last = items.begin() + static_cast<std::ptrdiff_t>(r.hi);
         if (r.from > 0) {
             if (r.hi - r.lo <= kSmallRun) {
-                std::sort(first, last, [&](const Item& a, const Item& b) {
-                    return foldedLess(lineOf(a.index), a.index, lineOf(b.index), b.index, r.from);
-                });
+                sortSmallRun(std::span<Item>(first, last), lineOf, r.from);
                 continue;
             }
             for (auto it = first; it != last; ++it) {
@@ -266,7 +284,7 @@ void LineStore::clear()
 {
     blocks_.clear();
     blockUsed_ = kBlockSize;
-    for (auto& table : tables_)
+    for (TableTexts& table : tables_)
         table = {};
     refs_ = {};
     order_ = {};
@@ -300,23 +318,22 @@ const char* LineStore::at(std::uint64_t offset) const
     return blocks_[offset / kBlockSize].get() + offset % kBlockSize;
 }
 
-std::string_view LineStore::text(std::uint64_t ref) const
+std::string_view LineStore::tableText(size_t table, std::uint32_t number) const
 {
-    const size_t length = ref & kLengthMask;
-    return length == 0 ? std::string_view() : std::string_view(at(ref >> kLengthBits), length);
+    const TableTexts& texts = tables_[table];
+    const std::uint64_t ref = texts.refs[number];
+    return {texts.bytes.data() + (ref >> kLengthBits), static_cast<size_t>(ref & kLengthMask)};
 }
 
 std::uint32_t LineStore::addToTable(size_t table, std::string_view text)
 {
-    std::vector<std::uint64_t>& texts = tables_[table];
+    TableTexts& texts = tables_[table];
     const size_t limit = tableKinds_[table].width >= 4 ? kNoNumber : size_t{1} << (8 * tableKinds_[table].width);
-    if (texts.size() >= limit)
+    if (texts.refs.size() >= limit || text.size() > kBlockSize)
         return kNoNumber;
-    const std::uint64_t offset = store({text});
-    if (offset == kNoOffset)
-        return kNoNumber;
-    texts.push_back(offset << kLengthBits | text.size());
-    return static_cast<std::uint32_t>(texts.size() - 1);
+    texts.refs.push_back(static_cast<std::uint64_t>(texts.bytes.size()) << kLengthBits | text.size());
+    texts.bytes.append(text);
+    return static_cast<std::uint32_t>(texts.refs.size() - 1);
 }
 
 bool LineStore::append(std::span<const std::string_view> own, std::span<const std::uint32_t> numbers)
@@ -364,7 +381,7 @@ template <typename F> void LineStore::forEachSlot(size_t index, const F& onSlot)
             for (unsigned b = 0; b < width; ++b)
                 value |= static_cast<std::uint32_t>(number[b]) << (8 * b);
             number += width;
-            onSlot(slot, text(tables_[static_cast<size_t>(slot.table)][value]));
+            onSlot(slot, tableText(static_cast<size_t>(slot.table), value));
         }
     }
 }
@@ -413,7 +430,7 @@ std::string_view LineStore::addedSlotText(size_t added, size_t slot) const
 {
     const auto* number = reinterpret_cast<const unsigned char*>(at(refs_[added]));
     if (slots_[slot].table >= 0)
-        return text(tables_[static_cast<size_t>(slots_[slot].table)][numberAt(number, slot)]);
+        return tableText(static_cast<size_t>(slots_[slot].table), numberAt(number, slot));
     // The own texts before it are skipped by their lengths.
     const unsigned char* own = number + numberBytes_;
     for (size_t i = 0;; ++i) {

@@ -119,7 +119,7 @@ private:
     static constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
     std::uint64_t store(std::initializer_list<std::string_view> pieces);
     const char* at(std::uint64_t offset) const;
-    std::string_view text(std::uint64_t ref) const;
+    std::string_view tableText(size_t table, std::uint32_t number) const;
     Line added(size_t index) const;
     // The number of a table slot, from the numbers at the start of a line.
     std::uint32_t numberAt(const unsigned char* numbers, size_t slot) const;
@@ -129,8 +129,15 @@ private:
     std::vector<Slot> slots_;
     std::vector<Table> tableKinds_;
     size_t numberBytes_ = 0; // the numbers of a line's table slots, first in its bytes
-    // The tables' texts: offsets in the high bits, lengths in the low kLengthBits.
-    std::vector<std::vector<std::uint64_t>> tables_;
+    // The tables' texts, each table's back to back apart from the lines:
+    // the few dates, times and types a million lines show then share a
+    // handful of cache lines, and the folders of a pass over the lines take
+    // no more memory than their bytes.
+    struct TableTexts {
+        std::vector<std::uint64_t> refs; // offsets in the high bits, lengths in the low kLengthBits
+        std::string bytes;
+    };
+    std::vector<TableTexts> tables_;
 
     std::vector<Block> blocks_;
     size_t blockUsed_ = kBlockSize; // bytes used in the last block

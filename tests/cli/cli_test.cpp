@@ -1,3 +1,4 @@
+#include "cli/outputbuffer.h"
 #include "core/extractstrings.h"
 #include "support/clirun.h"
 #include "support/tempdir.h"
@@ -166,4 +167,28 @@ TEST(CliArguments, HelpListsEachCommandsOptionsWithTheirDefaults)
     const RunResult version = runCli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "kelvane-cli 2.7\n");
+}
+
+// Cells are searched for control characters eight bytes at a time: each byte
+// value at each place of a cell longer than two such words, and around it
+// bytes that are no control character (UTF-8 ones included).
+TEST(TextCells, EachControlByteAnywhereInACellBecomesAQuestionMark)
+{
+    const std::string plain = "ab \x7E\x80\xC3\xA9\xFF" + std::string("0123456789");
+    for (const int byte : {0x00, 0x01, 0x09, 0x0A, 0x0D, 0x1F, 0x7F, 0x20, 0x7E, 0x80, 0x9F, 0xFF}) {
+        const bool control = byte < 0x20 || byte == 0x7F;
+        for (size_t at = 0; at < plain.size(); ++at) {
+            std::string cell = plain;
+            cell[at] = static_cast<char>(byte);
+            std::string expected = cell;
+            if (control)
+                expected[at] = '?';
+            std::string text = "x";
+            AppendCell(text, cell);
+            ASSERT_EQ(text, "x" + expected) << "byte " << byte << " at " << at;
+        }
+    }
+    std::string text;
+    AppendCell(text, std::string("\t\n\0\x7F", 4));
+    EXPECT_EQ(text, "????");
 }

@@ -142,3 +142,32 @@ TEST(LineStore, KeepsLongTextsAndRefusesWhatItCannot)
     EXPECT_FALSE(store.append(blockText, number));
     EXPECT_EQ(store.size(), owns.size());
 }
+
+// Runs of a few lines that share a long start are ordered from bytes copied
+// out of each line once; lines that still tie past the copied bytes are
+// compared on from there. Lines here differ before, at and far past that
+// point, by case alone, by ending, and not at all (added order).
+TEST(LineStore, SortsFewLinesThatTieFarIntoTheirTexts)
+{
+    const std::string start = "/a/start/every/line/shares/";
+    std::vector<std::string> tails;
+    for (const size_t at : {1, 40, 63, 64, 65, 200})
+        for (const std::string& end : {"b"s, "B"s, "a"s, ""s, "b\x01"s, "\xC3\xA9"s, "b"s})
+            tails.push_back(std::string(at, 'x') + end);
+    LineStore store({{}, {0}, {-1, false}}, {{4}});
+    const std::uint32_t folder = store.addToTable(0, start);
+    std::vector<std::string> texts;
+    // Few enough for runs of a few lines once the start is passed; the order
+    // added is scrambled so that ties show.
+    for (size_t i = 0; i < tails.size(); ++i) {
+        const std::string& tail = tails[(i * 5) % tails.size()];
+        const std::array<std::string_view, 2> own{"size", tail};
+        const std::array<std::uint32_t, 1> number{folder};
+        ASSERT_TRUE(store.append(own, number));
+        texts.push_back("size"s + '\0' + start + tail);
+    }
+    store.sortCaseless();
+    const std::vector<size_t> expected = referenceOrder(texts);
+    for (size_t i = 0; i < texts.size(); ++i)
+        ASSERT_EQ(store.addedIndex(i), expected[i]) << i << ": " << texts[expected[i]];
+}
