@@ -127,11 +127,8 @@ std::uint32_t DupScan::stampNumber(std::vector<std::uint32_t>& numbers, std::uin
 void DupScan::addLine(std::uint32_t folder, bool delimited, std::string_view name, const FolderReader::File& file)
 {
     const std::string size = FormatThousands(file.size);
-    DirEntry times; // the stamps are made here: the reader has enough to do
-    times.writeTime = file.writeTime;
-    times.accessTime = file.accessTime;
-    const PackedStamp written = WriteStamp(times);
-    const PackedStamp accessed = AccessStamp(times);
+    const PackedStamp written = clock_.stamp(file.writeTime);
+    const PackedStamp accessed = clock_.stamp(file.accessTime);
     const Type& type = typeOf(name);
     if (!options_.duplicateMode && !delimited) {
         // The hog path goes on from the folder.
@@ -189,7 +186,7 @@ const DupScan::Type& DupScan::typeOf(std::string_view name)
 {
     const size_t dot = name.rfind('.');
     const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
-    auto it = types_.find(std::string(ext));
+    auto it = types_.find(ext);
     if (it == types_.end()) {
         std::string text = ext.empty() ? std::string() : FileTypeDescription(ext);
         const std::uint32_t number = lbList_.addToTable(kTypeTable, text);
@@ -226,7 +223,7 @@ void DupScan::addDups()
     // for millions. A group is a run of matching lines (a match is equality
     // without regard to case, so a line that matches the one before matches
     // the whole run).
-    std::vector<std::uint8_t> matchesPrevious(n, 0);
+    std::vector<std::uint8_t, BulkAllocator<std::uint8_t>> matchesPrevious(n, 0);
     ForParts(n, kLinesPerPart, [&](size_t first, size_t last) {
         std::string joined; // no field of a duplicate line is joined
         LineFields fields;

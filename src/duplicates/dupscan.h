@@ -11,6 +11,7 @@
 #include "dupline.h"
 #include "linestore.h"
 
+#include "core/localclock.h"
 #include "core/stamps.h"
 #include "platform/fsentry.h"
 #include "platform/namepattern.h"
@@ -158,12 +159,18 @@ private:
     bool missedFolders_ = false;
 
     LineLayout layout_;
+    LocalClock clock_;     // the stamps of the found files
     std::string pathName_; // the name of a hog line, after the path delimiter
     // The numbers of the date and time texts by stamp key (see StampDateKey).
     std::vector<std::uint32_t> dateNumbers_;
     std::vector<std::uint32_t> timeNumbers_;
-    mutable std::string path_;                    // the path cell of the hog row last asked for
-    std::unordered_map<std::string, Type> types_; // by extension
+    mutable std::string path_; // the path cell of the hog row last asked for
+    // Looked up by a view of the name's extension, without a string made for it.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, Type, TextHash, std::equal_to<>> types_; // by extension
     // Type texts with kHardLinkMarker, for the rows of files with other names.
     std::map<std::string, std::string, std::less<>> linkedTypes_;
     // What identity() needs of a found file, kept compact: a scan may find
@@ -176,7 +183,7 @@ private:
         std::uint32_t writeTimeNs : 31;
         std::uint32_t linked : 1; // the file has other names
     };
-    std::vector<Seen> seen_;
+    std::vector<Seen, BulkAllocator<Seen>> seen_;
     std::vector<dev_t> devices_;
     std::vector<std::uint32_t> folderDevices_; // by folder number, an index into devices_
     size_t folderSlot_ = 0;                    // the slot of the folder in the lines
@@ -184,12 +191,12 @@ private:
     FileSize sizeAt(size_t line) const;
     size_t sizeSlot_ = 0; // the slot of the size in the lines
 
-    ContentMatch* content_ = nullptr;   // while finish() compares contents
-    std::vector<std::uint32_t> groups_; // group number by line (duplicates)
+    ContentMatch* content_ = nullptr;                                 // while finish() compares contents
+    std::vector<std::uint32_t, BulkAllocator<std::uint32_t>> groups_; // group number by line (duplicates)
 
     LineStore lbList_;
-    std::vector<std::uint32_t> lbFiles_; // duplicates: indexes into lbList_ (once sorted)
-    size_t hogResults_ = 0;              // hogs: every line, from the last one back
+    std::vector<std::uint32_t, BulkAllocator<std::uint32_t>> lbFiles_; // duplicates: indexes into lbList_ (once sorted)
+    size_t hogResults_ = 0;                                            // hogs: every line, from the last one back
     std::uint32_t lineOfResult(size_t index) const
     {
         return options_.duplicateMode ? lbFiles_[index] : static_cast<std::uint32_t>(hogResults_ - 1 - index);

@@ -290,27 +290,20 @@ void LineStore::clear()
     order_ = {};
 }
 
-std::uint64_t LineStore::store(std::initializer_list<std::string_view> pieces)
+char* LineStore::place(size_t size, std::uint64_t& offset)
 {
-    size_t size = 0;
-    for (const std::string_view piece : pieces)
-        size += piece.size();
     if (size > kBlockSize)
-        return kNoOffset;
+        return nullptr;
     if (blocks_.empty() || kBlockSize - blockUsed_ < size) {
         if (full())
-            return kNoOffset;
+            return nullptr;
         blocks_.push_back(newBlock());
         blockUsed_ = 0;
     }
+    offset = (blocks_.size() - 1) * kBlockSize + blockUsed_;
     char* to = blocks_.back().get() + blockUsed_;
-    for (const std::string_view piece : pieces) {
-        std::memcpy(to, piece.data(), piece.size());
-        to += piece.size();
-    }
-    const std::uint64_t offset = (blocks_.size() - 1) * kBlockSize + blockUsed_;
     blockUsed_ += size;
-    return offset;
+    return to;
 }
 
 const char* LineStore::at(std::uint64_t offset) const
@@ -338,30 +331,33 @@ std::uint32_t LineStore::addToTable(size_t table, std::string_view text)
 
 bool LineStore::append(std::span<const std::string_view> own, std::span<const std::uint32_t> numbers)
 {
-    bytes_.clear();
-    size_t n = 0;
-    for (const Slot& slot : slots_) {
-        if (slot.table < 0)
-            continue;
-        const std::uint32_t number = numbers[n++];
-        const unsigned width = tableKinds_[static_cast<size_t>(slot.table)].width;
+    size_t size = numberBytes_;
+    for (const std::string_view text : own)
+        size += (text.size() < kLongText ? 1 : 5) + text.size();
+    std::uint64_t offset = 0;
+    char* to = place(size, offset);
+    if (to == nullptr)
+        return false;
+    // Written straight into the block: the numbers, then each own text
+    // after its length, all little-endian.
+    const auto putBytes = [&to](std::uint32_t value, unsigned width) {
         for (unsigned b = 0; b < width; ++b)
-            bytes_ += static_cast<char>((number >> (8 * b)) & 0xFF);
-    }
+            *to++ = static_cast<char>((value >> (8 * b)) & 0xFF);
+    };
+    size_t n = 0;
+    for (const Slot& slot : slots_)
+        if (slot.table >= 0)
+            putBytes(numbers[n++], tableKinds_[static_cast<size_t>(slot.table)].width);
     for (const std::string_view text : own) {
         if (text.size() < kLongText) {
-            bytes_ += static_cast<char>(text.size());
+            *to++ = static_cast<char>(text.size());
         } else {
-            bytes_ += static_cast<char>(kLongText);
-            const auto length = static_cast<std::uint32_t>(std::min(text.size(), kBlockSize));
-            for (unsigned b = 0; b < 4; ++b)
-                bytes_ += static_cast<char>((length >> (8 * b)) & 0xFF);
+            *to++ = static_cast<char>(kLongText);
+            putBytes(static_cast<std::uint32_t>(text.size()), 4);
         }
-        bytes_.append(text);
+        std::memcpy(to, text.data(), text.size());
+        to += text.size();
     }
-    const std::uint64_t offset = store({bytes_});
-    if (offset == kNoOffset)
-        return false;
     refs_.push_back(static_cast<std::uint32_t>(offset));
     return true;
 }

@@ -9,10 +9,11 @@
 // holds a TAB. Sorting treats NUL as TAB, so the order is that of the
 // TAB-separated text.
 
+#include "platform/bulkmemory.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -113,11 +114,10 @@ private:
     };
     using Block = std::unique_ptr<char, BlockFree>;
     static Block newBlock();
-    // Copies the pieces into the blocks, back to back; returns the offset of
-    // their first byte (blocks counted as if contiguous), or kNoOffset when
-    // they do not fit.
-    static constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
-    std::uint64_t store(std::initializer_list<std::string_view> pieces);
+    // Room for `size` bytes in the last block (a new one when they do not
+    // fit); sets `offset` to their first byte's (blocks counted as if
+    // contiguous). nullptr when they fit no block or the store is full.
+    char* place(size_t size, std::uint64_t& offset);
     const char* at(std::uint64_t offset) const;
     std::string_view tableText(size_t table, std::uint32_t number) const;
     Line added(size_t index) const;
@@ -135,7 +135,7 @@ private:
     // no more memory than their bytes.
     struct TableTexts {
         std::vector<std::uint64_t> refs; // offsets in the high bits, lengths in the low kLengthBits
-        std::string bytes;
+        std::basic_string<char, std::char_traits<char>, BulkAllocator<char>> bytes;
     };
     std::vector<TableTexts> tables_;
 
@@ -143,7 +143,8 @@ private:
     size_t blockUsed_ = kBlockSize; // bytes used in the last block
     // Offset of each line's bytes: the numbers of its table slots, then each
     // own text after its length.
-    std::vector<std::uint32_t> refs_;
-    std::vector<std::uint32_t> order_; // once sorted: added index by place
-    std::string bytes_;                // the line being appended, reused
+    // Both in bulk memory: for millions of lines a page fault per 4 KiB of
+    // fresh memory costs more than filling it.
+    std::vector<std::uint32_t, BulkAllocator<std::uint32_t>> refs_;
+    std::vector<std::uint32_t, BulkAllocator<std::uint32_t>> order_; // once sorted: added index by place
 };

@@ -1,3 +1,4 @@
+#include "core/localclock.h"
 #include "core/stamps.h"
 #include "platform/regional.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +72,38 @@ TEST_F(Stamps, UnixTimesPackInLocalTimeWithinTheDosYears)
     // Five hours behind UTC the first minute of 2000 is still 1999.
     useZone("EST5");
     EXPECT_EQ(stampFromUnix(946684800), pack(1999, 12, 31, 19, 0, 0));
+}
+
+// A clock counts on from the start of each UTC day, and its stamps agree
+// with those of the time zone rules wherever the local clock jumps: summer
+// time by an hour and by half an hour, zones a half hour off the hour, the
+// ends of the stamps' years, times before 1970, a leap second; and times too
+// far off for day arithmetic.
+TEST_F(Stamps, AClockStampsAsTheTimeZoneRulesDo)
+{
+    std::vector<const char*> zones = {"UTC",
+                                      "CET-1CEST,M3.5.0,M10.5.0/3",
+                                      "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0",
+                                      "NST3:30NDT,M3.2.0,M11.1.0",
+                                      "<-0930>9:30",
+                                      "Europe/Berlin"};
+    if (access("/usr/share/zoneinfo/right/UTC", R_OK) == 0)
+        zones.push_back("right/UTC");
+    constexpr std::int64_t kDay = 86400;
+    // UTC midnights near each jump: 1980 and 2108 begin, 1 January 1970, the
+    // changes of 2021 in the zones above, the leap second that ended 2016.
+    const std::int64_t anchors[] = {315532800,  4354819200, 0,          1616889600, 1617494400,
+                                    1633219200, 1635638400, 1615680000, 1636243200, 1483228800};
+    for (const char* zone : zones) {
+        useZone(zone);
+        LocalClock clock;
+        for (const std::int64_t anchor : anchors)
+            for (std::int64_t t = anchor - 3 * kDay; t <= anchor + 3 * kDay; t += 599)
+                ASSERT_EQ(clock.stamp(t), stampFromUnix(t)) << zone << " " << t;
+        EXPECT_EQ(clock.stamp(kNoTime), 0u);
+        EXPECT_EQ(clock.stamp(std::int64_t{1} << 50), 0u);
+        EXPECT_EQ(clock.stamp(-(std::int64_t{1} << 50)), 0u);
+    }
 }
 
 TEST_F(Stamps, EntryTimesGiveTheirStampsAndUnrecordedTimesNone)
