@@ -451,6 +451,20 @@ std::uint32_t LineStore::numberAt(const unsigned char* numbers, size_t slot) con
     return value;
 }
 
+void LineStore::prefetchLargeTexts(size_t added) const
+{
+    // Tables of more texts than this are the ones a pass misses in the cache.
+    constexpr size_t kLargeTable = 4096;
+    const auto* numbers = reinterpret_cast<const unsigned char*>(at(refs_[added]));
+    for (size_t slot = 0; slot < slots_.size(); ++slot) {
+        const int table = slots_[slot].table;
+        if (table < 0 || tables_[static_cast<size_t>(table)].refs.size() <= kLargeTable)
+            continue;
+        const TableTexts& texts = tables_[static_cast<size_t>(table)];
+        __builtin_prefetch(texts.bytes.data() + (texts.refs[numberAt(numbers, slot)] >> kLengthBits));
+    }
+}
+
 std::uint32_t LineStore::slotNumber(size_t index, size_t slot) const
 {
     return numberAt(reinterpret_cast<const unsigned char*>(at(refs_[addedIndex(index)])), slot);

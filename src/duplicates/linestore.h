@@ -89,16 +89,18 @@ public:
     // ahead are then on their way while the ones before them are handled,
     // asked for in stages so that each stage finds its address in the
     // cache: where the line stands in the order, where its bytes are, its
-    // bytes.
+    // bytes, the texts of the large tables it shows (its folder).
     template <typename LineAt> void prefetchAhead(size_t step, size_t end, const LineAt& lineAt) const
     {
         constexpr size_t kAhead = 8;
-        if (step + 3 * kAhead < end && !order_.empty())
-            __builtin_prefetch(&order_[lineAt(step + 3 * kAhead)]);
+        if (step + 4 * kAhead < end && !order_.empty())
+            __builtin_prefetch(&order_[lineAt(step + 4 * kAhead)]);
+        if (step + 3 * kAhead < end)
+            __builtin_prefetch(&refs_[addedIndex(lineAt(step + 3 * kAhead))]);
         if (step + 2 * kAhead < end)
-            __builtin_prefetch(&refs_[addedIndex(lineAt(step + 2 * kAhead))]);
+            __builtin_prefetch(at(refs_[addedIndex(lineAt(step + 2 * kAhead))]));
         if (step + kAhead < end)
-            __builtin_prefetch(at(refs_[addedIndex(lineAt(step + kAhead))]));
+            prefetchLargeTexts(addedIndex(lineAt(step + kAhead)));
     }
 
     // Puts the lines in alphabetical order without regard to case (ASCII
@@ -121,6 +123,9 @@ private:
     const char* at(std::uint64_t offset) const;
     std::string_view tableText(size_t table, std::uint32_t number) const;
     Line added(size_t index) const;
+    // Asks for the texts of the line's table slots whose tables are too
+    // large to stay in the cache; the line's bytes should be there.
+    void prefetchLargeTexts(size_t added) const;
     // The number of a table slot, from the numbers at the start of a line.
     std::uint32_t numberAt(const unsigned char* numbers, size_t slot) const;
     // Calls onSlot(slot, text) for each slot of a line in the order added.
