@@ -30,6 +30,7 @@ struct FolderReader::Node {
     std::vector<std::uint32_t> place;
     State state = State::Unread;
     Listing listing;
+    size_t entries = 0; // read: the folder, its subfolders and its files
     std::vector<NodePtr> children;
 };
 
@@ -46,7 +47,17 @@ std::string FolderReader::rootName(std::string root)
 }
 
 FolderReader::FolderReader(std::string root, dev_t device, Filter filter, int fileMask, size_t readAhead)
-    : device_(device), filter_(std::move(filter)), listMask_(faDirectory | fileMask), readAhead_(readAhead)
+    : FolderReader(std::move(root), device, std::move(filter), nullptr, fileMask, readAhead)
+{}
+
+FolderReader::FolderReader(std::string root, dev_t device, NewSummary newSummary, int fileMask, size_t readAhead)
+    : FolderReader(std::move(root), device, nullptr, std::move(newSummary), fileMask, readAhead)
+{}
+
+FolderReader::FolderReader(std::string root, dev_t device, Filter filter, NewSummary newSummary, int fileMask,
+                           size_t readAhead)
+    : device_(device), filter_(std::move(filter)), newSummary_(std::move(newSummary)),
+      listMask_(faDirectory | fileMask), readAhead_(readAhead)
 {
     root_ = std::make_shared<Node>();
     root_->path = std::move(root);
@@ -103,6 +114,9 @@ void FolderReader::read(Node& node) const
     listing.folder = node.path;
     listing.depth = node.place.size();
     listing.device = device_;
+    if (newSummary_)
+        listing.summary = newSummary_();
+    size_t summed = 0;
     listing.opened = listDirectory(
         node.path, everyName(), listMask_,
         [&](const DirEntry& e) {
@@ -112,6 +126,11 @@ void FolderReader::read(Node& node) const
             if (e.device != device_ || e.mountRoot || (isFolder && (e.attr & faHidden) != 0) ||
                 (isFolder && isMountPoint(JoinPath(node.path, e.name), e))) {
                 listing.foldersPassedBy += isFolder ? 1 : 0;
+                return;
+            }
+            if (!isFolder && listing.summary) {
+                listing.summary->add(e);
+                ++summed;
                 return;
             }
             if (!isFolder && !filter_(e))
@@ -125,6 +144,7 @@ void FolderReader::read(Node& node) const
                     {name, e.size, e.writeTime, e.accessTime, e.creationTime, e.attr, e.inode, e.writeTimeNs, e.links});
         },
         &stopListing_);
+    node.entries = 1 + listing.subfolders.size() + listing.files.size() + summed;
     node.children.reserve(listing.subfolders.size());
     for (const Name n : listing.subfolders) {
         auto child = std::make_shared<Node>();
@@ -140,7 +160,7 @@ void FolderReader::finishRead(const NodePtr& node)
     for (const NodePtr& child : node->children)
         unread_.push(child);
     node->state = Node::State::Read;
-    readyEntries_ += 1 + node->listing.subfolders.size() + node->listing.files.size();
+    readyEntries_ += node->entries;
     changed_.notify_all();
 }
 
@@ -223,7 +243,7 @@ bool FolderReader::next(Listing& out, const std::function<bool()>& keepWaiting)
         }
     }
     out = std::move(node->listing);
-    readyEntries_ -= 1 + out.subfolders.size() + out.files.size();
+    readyEntries_ -= node->entries;
     lock.unlock();
     changed_.notify_all();
     return true;

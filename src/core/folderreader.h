@@ -16,6 +16,12 @@
 // of the listing: plain files only by default, hidden files or every entry
 // when a scan asks) and then its filter. The folders it passes by, hidden
 // ones and mount points, are counted for the scans that report sub-folders.
+//
+// A scan that needs figures of each folder's files rather than the files
+// (totals, counts, the latest time) has them summed on the readers'
+// threads instead: it gives a summary for each folder, which sees every
+// file that passes the file mask, and no file is listed. Its thread then
+// only adds up one summary per folder.
 
 #include "platform/fsentry.h"
 
@@ -48,6 +54,17 @@ public:
         std::uint32_t writeTimeNs;
         std::uint32_t links; // names of the file, this one included
     };
+    // A folder's files summed by a reader (see the class comment); each scan
+    // derives its own.
+    class Summary {
+    public:
+        virtual ~Summary() = default;
+        // Runs on a reader's thread, once for each file of the folder.
+        virtual void add(const DirEntry& file) = 0;
+    };
+    // Makes the empty summary of a folder; runs on the readers' threads.
+    using NewSummary = std::function<std::unique_ptr<Summary>()>;
+
     struct Listing {
         std::string folder; // as the walk names it
         size_t depth = 0;   // 0 for the root, 1 for its subfolders, ...
@@ -59,6 +76,8 @@ public:
         // Hidden folders (seen only when the file mask asks for hidden
         // entries) and folders of another file system: never entered.
         size_t foldersPassedBy = 0;
+        // Of a walk with summaries: the files of the folder, summed.
+        std::unique_ptr<Summary> summary;
 
         std::string_view name(Name n) const { return std::string_view(names).substr(n.offset, n.length); }
         // The file as the walk saw it, for deleting exactly that file later.
@@ -82,6 +101,10 @@ public:
     // listDirectory) and then the filter.
     FolderReader(std::string root, dev_t device, Filter filter, int fileMask = kPlainFiles,
                  size_t readAhead = kDefaultReadAhead);
+    // As above, but the files that pass fileMask are summed in a summary of
+    // each folder instead of listed.
+    FolderReader(std::string root, dev_t device, NewSummary newSummary, int fileMask = kPlainFiles,
+                 size_t readAhead = kDefaultReadAhead);
     // Stops reading, leaving folders half read, and waits for the threads.
     ~FolderReader();
     FolderReader(const FolderReader&) = delete;
@@ -103,6 +126,7 @@ private:
         size_t nextChild;
     };
 
+    FolderReader(std::string root, dev_t device, Filter filter, NewSummary newSummary, int fileMask, size_t readAhead);
     void readerLoop();
     // Called with the lock held.
     void stop();
@@ -118,6 +142,7 @@ private:
 
     const dev_t device_;
     const Filter filter_;
+    const NewSummary newSummary_;
     const int listMask_;
     const size_t readAhead_;
 

@@ -2,10 +2,15 @@
 
 #include "platform/fsentry.h"
 
+#include <optional>
 #include <sys/stat.h>
 
 FolderWalk::FolderWalk(FolderReader::Filter filter, Callbacks callbacks, int fileMask)
     : filter_(std::move(filter)), callbacks_(std::move(callbacks)), fileMask_(fileMask)
+{}
+
+FolderWalk::FolderWalk(FolderReader::NewSummary newSummary, Callbacks callbacks, int fileMask)
+    : newSummary_(std::move(newSummary)), callbacks_(std::move(callbacks)), fileMask_(fileMask)
 {}
 
 void FolderWalk::pump() const
@@ -29,8 +34,12 @@ bool FolderWalk::walkRoot(const std::string& root)
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return false;
     device_ = st.st_dev;
-    FolderReader reader(folder, st.st_dev, filter_, fileMask_);
-    return walkFolder(reader) != Listed::NotOpened;
+    std::optional<FolderReader> reader;
+    if (newSummary_)
+        reader.emplace(folder, st.st_dev, newSummary_, fileMask_);
+    else
+        reader.emplace(folder, st.st_dev, filter_, fileMask_);
+    return walkFolder(*reader) != Listed::NotOpened;
 }
 
 FolderWalk::Listed FolderWalk::walkFolder(FolderReader& reader)

@@ -29,6 +29,9 @@ public:
     // Files come through when they pass fileMask (see FolderReader) and
     // then the filter.
     FolderWalk(FolderReader::Filter filter, Callbacks callbacks, int fileMask = FolderReader::kPlainFiles);
+    // Files that pass fileMask are summed in a summary of each folder (see
+    // FolderReader) instead of listed.
+    FolderWalk(FolderReader::NewSummary newSummary, Callbacks callbacks, int fileMask = FolderReader::kPlainFiles);
 
     // Walks one root (a drive's root or any folder) as a drive is walked:
     // never into another file system, never through a symbolic link, past
@@ -49,6 +52,7 @@ private:
     void enter(const std::string& folder) const;
 
     FolderReader::Filter filter_;
+    FolderReader::NewSummary newSummary_;
     Callbacks callbacks_;
     int fileMask_;
     dev_t device_ = 0;

@@ -13,15 +13,30 @@
 #include <numeric>
 #include <sys/stat.h>
 
-void FolderTotals::addFile(const FolderReader::File& file)
+namespace {
+
+// The totals of one folder's files, counted on a reader's thread.
+struct FolderFiles final : FolderReader::Summary {
+    void add(const DirEntry& file) override { totals.addFile(file.size, file.accessTime); }
+    FolderTotals totals;
+};
+
+const FolderTotals& filesOf(const FolderReader::Listing& listing)
 {
-    size += file.size;
+    return static_cast<const FolderFiles&>(*listing.summary).totals;
+}
+
+} // namespace
+
+void FolderTotals::addFile(FileSize fileSize, UnixTime accessTime)
+{
+    size += fileSize;
     ++files;
     // Stamps follow time, except that times outside the stamps' years have
     // none: only a later time than the latest so far needs its stamp.
-    if (file.accessTime != kNoTime && (latestTime_ == kNoTime || file.accessTime > latestTime_)) {
-        if (const PackedStamp stamp = stampFromUnix(file.accessTime); stamp != 0) {
-            latestTime_ = file.accessTime;
+    if (accessTime != kNoTime && (latestTime_ == kNoTime || accessTime > latestTime_)) {
+        if (const PackedStamp stamp = stampFromUnix(accessTime); stamp != 0) {
+            latestTime_ = accessTime;
             latestAccess = stamp;
         }
     }
@@ -78,8 +93,8 @@ bool DirHogScan::scanRoot(const std::string& root)
     driveBytes_ = capacityOf_ ? capacityOf_(FolderReader::rootName(root)) : 0;
     mainTotals_ = {};
     // Every entry but a folder is a file here: hidden files and system
-    // entries count too.
-    FolderWalk walk([](const DirEntry&) { return true; },
+    // entries count too. The readers total each folder's files.
+    FolderWalk walk([] { return std::make_unique<FolderFiles>(); },
                     {[this](const std::string& folder) {
                          if (onFolder_)
                              onFolder_(folder);
@@ -104,7 +119,8 @@ void DirHogScan::addFolder(const FolderReader::Listing& listing)
 {
     FolderTotals totals;
     totals.subfolders = static_cast<std::int64_t>(listing.subfolders.size() + listing.foldersPassedBy);
-    countFiles(listing, totals);
+    totals.add(filesOf(listing));
+    pump();
     if (!scanAborted_)
         addLine(listing.folder, totals);
 }
@@ -117,21 +133,12 @@ void DirHogScan::addToMainFolder(const FolderReader::Listing& listing)
     if (listing.depth == 0)
         return; // the root's own files belong to no main folder
     mainTotals_.subfolders += static_cast<std::int64_t>(listing.subfolders.size());
-    countFiles(listing, mainTotals_);
+    mainTotals_.add(filesOf(listing));
+    pump();
     if (listing.depth == 1) {
         if (!scanAborted_)
             addLine(listing.folder, mainTotals_);
         mainTotals_ = {};
-    }
-}
-
-void DirHogScan::countFiles(const FolderReader::Listing& listing, FolderTotals& totals)
-{
-    for (const FolderReader::File& file : listing.files) {
-        if (scanAborted_)
-            return;
-        totals.addFile(file);
-        pump();
     }
 }
 

@@ -38,7 +38,7 @@ struct FolderTotals {
     std::int64_t subfolders = 0;
     PackedStamp latestAccess = 0; // 0 when no counted file has one
 
-    void addFile(const FolderReader::File& file);
+    void addFile(FileSize fileSize, UnixTime accessTime);
     void add(const FolderTotals& other);
 
 private:
@@ -73,7 +73,7 @@ public:
     void setCapacitySource(CapacitySource source);
     // Told the folder being walked.
     void setFolderCallback(std::function<void(const std::string& folder)> callback);
-    // Called after every entry counted and while a folder is still being
+    // Called after every folder counted and while a folder is still being
     // read; the window lets events run there and may call abortScan.
     void setPumpCallback(std::function<void()> callback);
     // Whether each line keeps the identity of its folder (on by default): a
@@ -118,7 +118,6 @@ private:
     void addFolder(const FolderReader::Listing& listing);
     void addToMainFolder(const FolderReader::Listing& listing);
     void addLine(const std::string& path, const FolderTotals& totals);
-    void countFiles(const FolderReader::Listing& listing, FolderTotals& totals);
     void pump();
 
     const DirHogMode mode_;

@@ -6,7 +6,9 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -14,6 +16,23 @@ void call(const std::function<void()>& hook)
 {
     if (hook)
         hook();
+}
+
+// The local days of the file times one thread counts: a clock serves one
+// thread at a time, and the readers count their folders side by side. Each
+// walk starts on fresh clocks, as the time zone may have changed since the
+// last one.
+std::atomic<std::uint64_t> walks{0};
+
+LocalDays& localDaysOf(std::uint64_t walk)
+{
+    thread_local std::uint64_t clockWalk = 0;
+    thread_local std::unique_ptr<LocalDays> days;
+    if (!days || clockWalk != walk) {
+        days = std::make_unique<LocalDays>();
+        clockWalk = walk;
+    }
+    return *days;
 }
 
 } // namespace
@@ -64,13 +83,29 @@ void StatCollector::run(const std::vector<StatDrive>& drives, const Hooks& hooks
     }
 }
 
+// The figures of one folder's files, counted on a reader's thread.
+class StatCollector::FolderFigures final : public FolderReader::Summary {
+public:
+    // Made on the thread that counts the folder.
+    explicit FolderFigures(const StatCollector& run) : days(localDaysOf(run.walk_)), run_(run) {}
+    void add(const DirEntry& file) override { run_.crunchNumbers(file, *this); }
+
+    TStatTotals figures; // but the types
+    TypeTally types;
+    LocalDays& days;
+
+private:
+    const StatCollector& run_;
+};
+
 bool StatCollector::ScanAllDrives(const std::string& root, const Hooks& hooks)
 {
     today_ = static_cast<std::int64_t>(std::floor(Clock::now()));
-    localDays_ = {}; // the time zone may have changed since the last walk
+    walk_ = ++walks;
     // Every file is counted, hidden and system ones too; hidden folders are
-    // never entered. The readers keep every file: selection is done here.
-    FolderWalk walk([](const DirEntry&) { return true; },
+    // never entered. The readers count each folder's files, which the
+    // selection, the day and the measure of waste do not change meanwhile.
+    FolderWalk walk([this] { return std::make_unique<FolderFigures>(*this); },
                     {nullptr, [&](const FolderReader::Listing& listing) { scanfiles(listing, hooks); },
                      [&] { call(hooks.pump); }, [this] { return abortRequested; }},
                     faAnyFile);
@@ -79,37 +114,36 @@ bool StatCollector::ScanAllDrives(const std::string& root, const Hooks& hooks)
 
 void StatCollector::scanfiles(const FolderReader::Listing& listing, const Hooks& hooks)
 {
+    // The window breathes before each folder's files count, so that even a
+    // drive of one folder can be stopped before its files are counted.
+    call(hooks.pump);
     if (abortRequested)
         return;
-    ++folderSerial_;
-    bool first = true;
-    for (const FolderReader::File& file : listing.files) {
-        if (abortRequested)
-            return;
-        crunchNumbers(listing, file);
-        ++totals.filesProcessed;
-        if (!first)
-            call(hooks.pump);
-        first = false;
-    }
+    const FolderFigures& folder = static_cast<const FolderFigures&>(*listing.summary);
+    const TStatTotals& figures = folder.figures;
+    // The status names the folder of every third file counted.
+    const std::int64_t first = totals.filesProcessed;
+    const std::int64_t last = first + figures.filesProcessed - 1;
+    if (last >= first && last / 3 * 3 >= first)
+        statusFolder_ = listing.folder;
+    totals.add(figures);
+    totals.lbTypes.add(folder.types);
 }
 
-void StatCollector::crunchNumbers(const FolderReader::Listing& listing, const FolderReader::File& file)
+void StatCollector::crunchNumbers(const DirEntry& file, FolderFigures& folder) const
 {
-    if (totals.filesProcessed % 3 == 0 && statusSerial_ != folderSerial_) {
-        statusFolder_ = listing.folder;
-        statusSerial_ = folderSerial_;
-    }
-    const std::string_view name = listing.name(file.name);
-    if (!selection.isThisSelected(name))
+    ++folder.figures.filesProcessed;
+    if (!selection.isThisSelected(file.name))
         return;
-    totals.addSelectedFile(name, file.attr, file.size, localDays_.of(file.accessTime), localDays_.of(file.creationTime),
-                           localDays_.of(file.writeTime), today_, measureWaste_);
+    folder.figures.addSelectedFile(file.attr, file.size, folder.days.of(file.accessTime),
+                                   folder.days.of(file.creationTime), folder.days.of(file.writeTime), today_,
+                                   measureWaste_);
+    folder.types.add(nameExtension(file.name), file.size);
 }
 
 std::string StatCollector::statusText() const
 {
-    if (statusSerial_ == 0)
+    if (statusFolder_.empty())
         return {};
     return "Processing drive " + currentDrive + " ... standby : " + statusFolder_;
 }

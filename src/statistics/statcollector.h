@@ -68,14 +68,16 @@ public:
     bool ScanAllDrives(const std::string& root, const Hooks& hooks);
 
 private:
+    class FolderFigures;
+
+    // Adds a folder's figures, counted on a reader's thread, to the totals.
     void scanfiles(const FolderReader::Listing& listing, const Hooks& hooks);
-    void crunchNumbers(const FolderReader::Listing& listing, const FolderReader::File& file);
+    // Counts one file into its folder's figures; runs on the readers' threads.
+    void crunchNumbers(const DirEntry& file, FolderFigures& folder) const;
 
     bool measureWaste_ = false;
     int driveCount_ = 0;
     std::int64_t today_ = 0;
-    LocalDays localDays_;
+    std::uint64_t walk_ = 0; // which walk the readers count for (see localDaysOf)
     std::string statusFolder_;
-    std::uint64_t folderSerial_ = 0;
-    std::uint64_t statusSerial_ = 0;
 };

@@ -14,7 +14,7 @@ constexpr std::array<FileSize, kSizeClasses - 1> kSizeBounds{16384,   32768,   6
 // Upper bounds in days of buckets 1 to 8; bucket 9 is everything above.
 constexpr std::array<std::int64_t, kAgeBuckets - 2> kAgeBounds{7, 30, 60, 120, 365, 730, 1095, 1460};
 
-void add(CountBytes& slot, FileSize size)
+void addFile(CountBytes& slot, FileSize size)
 {
     ++slot.count;
     slot.bytes += size;
@@ -63,15 +63,49 @@ std::uint64_t packedType(std::string_view extension)
 
 void TypeTable::insertType(std::string_view extension, FileSize size, bool onlyEnsure)
 {
+    if (onlyEnsure)
+        insert(extension, 0, 0);
+    else
+        insert(extension, 1, size);
+}
+
+void TypeTable::add(const TypeTable& other)
+{
+    for (const TypeLine& line : other.lines_)
+        insert(line.extension, line.count, line.bytes);
+}
+
+void TypeTable::add(const TypeTally& tally)
+{
+    for (const TypeTally::Tallied& t : tally.lines_)
+        insert(t.line.extension, t.line.count, t.line.bytes);
+}
+
+void TypeTally::add(std::string_view extension, FileSize size)
+{
+    const std::uint64_t key = packedType(extension);
+    const auto known = std::find_if(lines_.begin(), lines_.end(), [&](const Tallied& t) {
+        return t.key == key && (key != kLongType || equalWithoutCase(t.line.extension, extension));
+    });
+    if (known != lines_.end()) {
+        ++known->line.count;
+        known->line.bytes += size;
+        return;
+    }
+    if (lines_.empty())
+        lines_.reserve(16); // a folder's types mostly fit
+    lines_.push_back({key, TypeLine{std::string(extension), 1, size}});
+}
+
+void TypeTable::insert(std::string_view extension, std::int64_t count, FileSize bytes)
+{
     // Most files are of a type that has its line already.
     if (const std::uint64_t key = packedType(extension); key != kLongType) {
         const auto known = std::find(keys_.begin(), keys_.end(), key);
         if (known != keys_.end()) {
             TypeLine& line = lines_[static_cast<size_t>(known - keys_.begin())];
-            if (!onlyEnsure) {
-                ++line.count;
-                line.bytes += size;
-            }
+            line.count += count;
+            line.bytes += bytes;
             return;
         }
     }
@@ -83,44 +117,80 @@ void TypeTable::insertType(std::string_view extension, FileSize size, bool onlyE
         std::lower_bound(lines_.begin(), lines_.end(), extension,
                          [](const TypeLine& line, std::string_view e) { return lessWithoutCase(line.extension, e); });
     if (at != lines_.end() && equalWithoutCase(at->extension, extension)) {
-        if (!onlyEnsure) {
-            ++at->count;
-            at->bytes += size;
-        }
+        at->count += count;
+        at->bytes += bytes;
         return;
     }
     keys_.insert(keys_.begin() + (at - lines_.begin()), packedType(extension));
-    lines_.insert(at, TypeLine{upperAscii(extension), onlyEnsure ? 0 : 1, size});
+    lines_.insert(at, TypeLine{upperAscii(extension), count, bytes});
 }
 
-void TStatTotals::addSelectedFile(std::string_view name, int attr, FileSize size, const LocalDayHour& accessTime,
+void TStatTotals::addSelectedFile(int attr, FileSize size, const LocalDayHour& accessTime,
                                   const LocalDayHour& creationTime, const LocalDayHour& writeTime, std::int64_t today,
                                   bool measureWaste)
 {
     ++filesSelected;
     if (attr & faReadOnly)
-        add(readOnly, size);
+        addFile(readOnly, size);
     if (attr & faHidden)
-        add(hidden, size);
+        addFile(hidden, size);
     if (attr & faSysFile)
-        add(system, size);
+        addFile(system, size);
     if (attr & faArchive)
-        add(archive, size);
+        addFile(archive, size);
     if (creationTime.stamped)
         ++createHours[static_cast<size_t>(creationTime.hour)];
     if (writeTime.stamped)
         ++modifyHours[static_cast<size_t>(writeTime.hour)];
-    add(access[static_cast<size_t>(ageToIndex(ageOfTime(accessTime, today)))], size);
-    add(create[static_cast<size_t>(ageToIndex(ageOfTime(creationTime, today)))], size);
-    add(modify[static_cast<size_t>(ageToIndex(ageOfTime(writeTime, today)))], size);
-    lbTypes.insertType(nameExtension(name), size, false);
-    add(sizes[static_cast<size_t>(sizeClassOf(size))], size);
+    addFile(access[static_cast<size_t>(ageToIndex(ageOfTime(accessTime, today)))], size);
+    addFile(create[static_cast<size_t>(ageToIndex(ageOfTime(creationTime, today)))], size);
+    addFile(modify[static_cast<size_t>(ageToIndex(ageOfTime(writeTime, today)))], size);
+    addFile(sizes[static_cast<size_t>(sizeClassOf(size))], size);
     if (measureWaste)
         for (size_t i = 0; i < kClusterSizes; ++i) {
             const FileSize r = size % kWasteClusters[i];
             if (r != 0)
                 waste[i] += kWasteClusters[i] - r;
         }
+}
+
+namespace {
+
+void addTo(CountBytes& to, const CountBytes& from)
+{
+    to.count += from.count;
+    to.bytes += from.bytes;
+}
+
+void addTo(std::int64_t& to, std::int64_t from)
+{
+    to += from;
+}
+
+template <typename Slot, size_t N> void addTo(std::array<Slot, N>& to, const std::array<Slot, N>& from)
+{
+    for (size_t i = 0; i < N; ++i)
+        addTo(to[i], from[i]);
+}
+
+} // namespace
+
+void TStatTotals::add(const TStatTotals& other)
+{
+    filesProcessed += other.filesProcessed;
+    filesSelected += other.filesSelected;
+    addTo(sizes, other.sizes);
+    addTo(access, other.access);
+    addTo(create, other.create);
+    addTo(modify, other.modify);
+    addTo(modifyHours, other.modifyHours);
+    addTo(createHours, other.createHours);
+    addTo(hidden, other.hidden);
+    addTo(readOnly, other.readOnly);
+    addTo(system, other.system);
+    addTo(archive, other.archive);
+    addTo(waste, other.waste);
+    lbTypes.add(other.lbTypes);
 }
 
 FileSize TStatTotals::totalSelectedBytes() const

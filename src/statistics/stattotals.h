@@ -31,6 +31,8 @@ struct TypeLine {
     FileSize bytes = 0;
 };
 
+class TypeTally;
+
 // The type table, kept in ascending order of the extension compared without
 // regard to case. Lookups and insertions use that one comparison, so no
 // extension ever has two lines.
@@ -39,6 +41,9 @@ public:
     // Adds one file of the extension, or with onlyEnsure only makes sure the
     // type has a line. Extensions longer than kMaxTypeExtension are ignored.
     void insertType(std::string_view extension, FileSize size, bool onlyEnsure);
+    // Adds every line of another table, or of a tally, to this one.
+    void add(const TypeTable& other);
+    void add(const TypeTally& tally);
     const std::vector<TypeLine>& lines() const { return lines_; }
     void clear()
     {
@@ -47,10 +52,30 @@ public:
     }
 
 private:
+    // Adds count files of bytes to the extension's line, made when missing.
+    void insert(std::string_view extension, std::int64_t count, FileSize bytes);
+
     std::vector<TypeLine> lines_;
     // Each line's extension packed in one number (see packedType), so that
     // the lookup of a file's extension compares numbers.
     std::vector<std::uint64_t> keys_;
+};
+
+// The types of a few files (a folder's), kept in the order met: a line made
+// in the sorted table costs more than the folder's files of that type, so a
+// folder's types are tallied apart and added to the table in one go.
+class TypeTally {
+public:
+    // Adds one file of the extension.
+    void add(std::string_view extension, FileSize size);
+
+private:
+    friend class TypeTable;
+    struct Tallied {
+        std::uint64_t key; // the extension packed, as the table keys its lines
+        TypeLine line;     // the extension as first met
+    };
+    std::vector<Tallied> lines_;
 };
 
 // Counts and byte totals of one table.
@@ -75,12 +100,15 @@ struct TStatTotals {
     // Empties the type table and zeroes every count and total.
     void clearVariables() { *this = TStatTotals{}; }
 
-    // The per-file steps of a selected file: attributes, hour slots, ages,
-    // type, size class and, when measureWaste, the cluster waste. today is
-    // the whole-day number of the present local date.
-    void addSelectedFile(std::string_view name, int attr, FileSize size, const LocalDayHour& access,
-                         const LocalDayHour& creation, const LocalDayHour& write, std::int64_t today,
-                         bool measureWaste);
+    // The per-file steps of a selected file but its type (which a run
+    // tallies by folder, see TypeTally): attributes, hour slots, ages, size
+    // class and, when measureWaste, the cluster waste. today is the
+    // whole-day number of the present local date.
+    void addSelectedFile(int attr, FileSize size, const LocalDayHour& access, const LocalDayHour& creation,
+                         const LocalDayHour& write, std::int64_t today, bool measureWaste);
+
+    // Adds another run's figures (a folder's, summed apart) to these.
+    void add(const TStatTotals& other);
 
     // S: the total size of the selected files.
     FileSize totalSelectedBytes() const;

@@ -63,6 +63,12 @@ dev_t deviceOf(const std::string& path)
     return st.st_dev;
 }
 
+// The names of a folder's files, as a reader sums them.
+struct NamesSeen final : FolderReader::Summary {
+    void add(const DirEntry& file) override { names += " " + file.name; }
+    std::string names;
+};
+
 } // namespace
 
 TEST(FolderWalk, KeepsTheOneThreadOrderOnFoldersOfVeryDifferentSizes)
@@ -72,34 +78,43 @@ TEST(FolderWalk, KeepsTheOneThreadOrderOnFoldersOfVeryDifferentSizes)
     Events expected;
     referenceWalk(dir.path(), expected);
 
-    const std::thread::id caller = std::this_thread::get_id();
-    std::atomic<int> offThread{0};
-    const auto onCaller = [&] { offThread += std::this_thread::get_id() == caller ? 0 : 1; };
-    Events seen;
-    FolderWalk walk([](const DirEntry&) { return true; },
-                    {[&](const std::string& folder) {
-                         onCaller();
-                         seen.push_back("enter " + folder);
-                     },
-                     [&](const FolderReader::Listing& listing) {
-                         onCaller();
-                         std::string files = "files " + listing.folder + ":";
-                         for (const FolderReader::File& f : listing.files)
-                             files += " " + std::string(listing.name(f.name));
-                         seen.push_back(files);
-                         // A slow scan lets the readers run far ahead.
-                         if (seen.size() % 64 == 0)
-                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                     },
-                     onCaller,
-                     [&] {
-                         onCaller();
-                         return false;
-                     }});
-    EXPECT_TRUE(walk.walkRoot(dir.path() + "/"));
-    EXPECT_EQ(seen, expected);
-    EXPECT_FALSE(walk.missedFolders());
-    EXPECT_EQ(offThread, 0) << "a callback ran on a reader's thread";
+    // Files listed, or summed by the readers into a summary of each folder.
+    for (const bool summed : {false, true}) {
+        SCOPED_TRACE(summed);
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<int> offThread{0};
+        const auto onCaller = [&] { offThread += std::this_thread::get_id() == caller ? 0 : 1; };
+        Events seen;
+        const FolderWalk::Callbacks callbacks{[&](const std::string& folder) {
+                                                  onCaller();
+                                                  seen.push_back("enter " + folder);
+                                              },
+                                              [&](const FolderReader::Listing& listing) {
+                                                  onCaller();
+                                                  std::string files = "files " + listing.folder + ":";
+                                                  for (const FolderReader::File& f : listing.files)
+                                                      files += " " + std::string(listing.name(f.name));
+                                                  if (summed) {
+                                                      EXPECT_TRUE(listing.files.empty());
+                                                      files += static_cast<const NamesSeen&>(*listing.summary).names;
+                                                  }
+                                                  seen.push_back(files);
+                                                  // A slow scan lets the readers run far ahead.
+                                                  if (seen.size() % 64 == 0)
+                                                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                              },
+                                              onCaller,
+                                              [&] {
+                                                  onCaller();
+                                                  return false;
+                                              }};
+        FolderWalk walk = summed ? FolderWalk([] { return std::make_unique<NamesSeen>(); }, callbacks)
+                                 : FolderWalk([](const DirEntry&) { return true; }, callbacks);
+        EXPECT_TRUE(walk.walkRoot(dir.path() + "/"));
+        EXPECT_EQ(seen, expected);
+        EXPECT_FALSE(walk.missedFolders());
+        EXPECT_EQ(offThread, 0) << "a callback ran on a reader's thread";
+    }
 }
 
 TEST(FolderReader, HandsOutUnevenFoldersInTheWalkOrderWhateverTheReadAhead)

@@ -9,9 +9,11 @@
 #include "core/settingsfile.h"
 #include "core/stamps.h"
 #include "platform/clock.h"
+#include "platform/dirlist.h"
 #include "platform/regional.h"
 #include "support/tempdir.h"
 
+#include <cmath>
 #include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -263,6 +265,61 @@ TEST(StatWalk, AgesAndHoursOfTheFileTimes)
     EXPECT_EQ(t.modifyHours[23], 1);
     EXPECT_EQ(byLabel(statPageRows(StatPage::Modified, run)).at("Not recorded"),
               std::make_pair(std::string("1"), std::string("1")));
+}
+
+// The readers count each folder's files apart and the run adds the folders
+// up: files spread over nested folders, each type spelt in another case in
+// each folder, give the figures of counting every file straight into one
+// total.
+TEST(StatWalk, FiguresOfFoldersCountedApartAddUpToThoseOfEveryFile)
+{
+    const FixedNow now;
+    struct File {
+        std::string path;
+        FileSize size;
+        std::int64_t age;
+    };
+    const std::string longType = ".\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"; // 5 characters in 9 bytes
+    const std::vector<File> files = {{"a.txt", 4097, 1},
+                                     {"one/b.TXT", 100000, 40},
+                                     {"one/b2.txt", 1, 40},
+                                     {"one/two/c.Txt", 0, 400},
+                                     {"one/two/d.doc", 20000, 2},
+                                     {"three/e.DOC", 3, 2000},
+                                     {"three/f" + longType, 9, 10},
+                                     {"one/g" + longType, 7, 10},
+                                     {"one/two/h.toolong", 5, 10},
+                                     {"three/noext", 65536, 100},
+                                     {"three/x/y/z/.hidden", 1, 1},
+                                     {"three/x/y/z/i.doc", 70000, 9000}};
+    TempDir tree;
+    for (const File& f : files)
+        setTimes(tree.writeSized(f.path, f.size), kNow - f.age * kDay, kNow - f.age * kDay / 2);
+    const StatCollector run = collect({tree.path()});
+
+    StatCollector straight;
+    LocalDays days;
+    const auto today = static_cast<std::int64_t>(std::floor(Clock::now()));
+    for (const File& f : files) {
+        DirEntry e;
+        ASSERT_TRUE(lookupEntry(tree / f.path, faAnyFile, e));
+        ++straight.totals.filesProcessed;
+        straight.totals.addSelectedFile(e.attr, e.size, days.of(e.accessTime), days.of(e.creationTime),
+                                        days.of(e.writeTime), today, true);
+        straight.totals.lbTypes.insertType(nameExtension(e.name), e.size, false);
+    }
+    EXPECT_EQ(run.totals.filesProcessed, 12);
+    EXPECT_EQ(run.totals.waste, straight.totals.waste);
+    EXPECT_EQ(run.totals.createHours, straight.totals.createHours);
+    for (const StatPage page : kStatPages) {
+        if (page != StatPage::Overhang) {
+            EXPECT_EQ(statPageRows(page, run), statPageRows(page, straight)) << statPageCaption(page);
+        }
+    }
+    const Rows types = statPageRows(StatPage::Types, run);
+    ASSERT_EQ(types.size(), 5u); // the titles, no extension, .DOC, .TXT and the long one
+    EXPECT_EQ(types[3][0], ".TXT");
+    EXPECT_EQ(types[3][3], "4");
 }
 
 TEST(StatSelection, ModesListsAndTheCompletedTypeTable)
