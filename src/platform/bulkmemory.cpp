@@ -56,9 +56,14 @@ void ReleaseBulkTail(void* block, std::size_t used, std::size_t bytes) noexcept
     const std::size_t keep = (used + page - 1) / page * page;
     const std::size_t size = mappedSize(bytes);
     // Discarding part of a huge page splits it, and the discarded pages go
-    // back to the system.
-    if (keep < size)
-        madvise(static_cast<char*>(block) + keep, size - keep, MADV_DONTNEED);
+    // back to the system. The tail stops asking for huge pages first: the
+    // kernel's background collapse would otherwise soon fill a huge page
+    // that still holds a kept page again, up to 511 pages of zeros.
+    if (keep < size) {
+        char* tail = static_cast<char*>(block) + keep;
+        madvise(tail, size - keep, MADV_NOHUGEPAGE);
+        madvise(tail, size - keep, MADV_DONTNEED);
+    }
 }
 
 void ReleaseFreeHeap() noexcept
