@@ -1,7 +1,7 @@
 // The file hogs window's own scan of a large tree, offscreen, from "&Start"
 // to the sorted grid, against `kelvane-cli hogs` over the same tree: the
 // window pays for its grid, its pump and its repainting, and should stay
-// within 1.2 times the command. Prints both best times and their ratio.
+// within 1.1 times the command. Prints both best times and their ratio.
 //
 // Run with --benchmark_enable_random_interleaving=true on a busy machine.
 // Environment: DUPWINDOW_ROOT (default /tmp/perf/T1, made by
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (bestWindow < std::numeric_limits<double>::max() && bestCli < std::numeric_limits<double>::max())
-        std::printf("best: window %.2f s, kelvane-cli hogs %.2f s, ratio %.2f (goal 1.20 or less)\n", bestWindow,
+        std::printf("best: window %.2f s, kelvane-cli hogs %.2f s, ratio %.2f (goal 1.10 or less)\n", bestWindow,
                     bestCli, bestWindow / bestCli);
     return 0;
 }
