@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -27,9 +28,9 @@ std::atomic<std::uint64_t> walks{0};
 LocalDays& localDaysOf(std::uint64_t walk)
 {
     thread_local std::uint64_t clockWalk = 0;
-    thread_local std::unique_ptr<LocalDays> days;
+    thread_local std::optional<LocalDays> days;
     if (!days || clockWalk != walk) {
-        days = std::make_unique<LocalDays>();
+        days.emplace();
         clockWalk = walk;
     }
     return *days;
