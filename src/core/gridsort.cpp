@@ -133,11 +133,11 @@ template <typename Entry> void reorderRows(GridModel& grid, int firstRow, const 
     BulkVector<GridModel::Row> sorted(index.size());
     forParts(index.size(), [&](std::size_t begin, std::size_t end) {
         for (size_t r = begin; r < end; ++r)
-            sorted[r] = std::move(grid.rowData(firstRow + static_cast<int>(index[r].row)));
+            sorted[r] = grid.rowData(firstRow + static_cast<int>(index[r].row));
     });
     forParts(index.size(), [&](std::size_t begin, std::size_t end) {
         for (size_t r = begin; r < end; ++r)
-            grid.rowData(firstRow + static_cast<int>(r)) = std::move(sorted[r]);
+            grid.rowData(firstRow + static_cast<int>(r)) = sorted[r];
     });
 }
 
