@@ -9,7 +9,7 @@
 #include "progressline.h"
 
 #include "core/gridmodel.h"
-#include "core/parallelparts.h"
+#include "core/orderedblocks.h"
 #include "core/texthelpers.h"
 #include "duplicates/dupscan.h"
 
@@ -128,26 +128,17 @@ void writeTextRows(const DupScan& scan, CliReport& report)
 {
     constexpr size_t kRowsPerBlock = 4096;
     const std::vector<std::uint32_t> order = scan.shownOrder();
-    std::vector<std::string> blocks(ProcessorCount());
-    for (size_t from = 0; from < order.size(); from += blocks.size() * kRowsPerBlock) {
-        const size_t count = std::min(blocks.size(), (order.size() - from + kRowsPerBlock - 1) / kRowsPerBlock);
-        ForParts(count, 1, [&](size_t first, size_t last) {
+    FormatBlocksInOrder(
+        order.size(), kRowsPerBlock,
+        [&](size_t begin, size_t end, std::string& block) {
             std::array<std::string_view, 7> cells;
             std::string path;
-            for (size_t b = first; b < last; ++b) {
-                std::string& block = blocks[b];
-                block.clear();
-                const size_t begin = from + b * kRowsPerBlock;
-                const size_t end = std::min(order.size(), begin + kRowsPerBlock);
-                for (size_t i = begin; i < end; ++i) {
-                    scan.prefetchResults(i, end, [&](size_t k) { return order[k]; });
-                    AppendTextRow(block, cells, static_cast<size_t>(scan.resultCells(order[i], cells, path)));
-                }
+            for (size_t i = begin; i < end; ++i) {
+                scan.prefetchResults(i, end, [&](size_t k) { return order[k]; });
+                AppendTextRow(block, cells, static_cast<size_t>(scan.resultCells(order[i], cells, path)));
             }
-        });
-        for (size_t b = 0; b < count; ++b)
-            report.textRows(blocks[b]);
-    }
+        },
+        [&](std::string_view block) { report.textRows(block); });
 }
 
 // The number fields of the window take 0 to 10000.

@@ -64,6 +64,12 @@ public:
     ~OutputBuffer() { flush(); }
     void append(std::string_view s)
     {
+        if (s.size() >= kDirectSize) {
+            // A block of many rows goes out as it is, not copied first.
+            flush();
+            ok_ = std::fwrite(s.data(), 1, s.size(), stdout) == s.size() && ok_;
+            return;
+        }
         buffer_.append(s);
         if (buffer_.size() >= kFlushSize)
             flush();
@@ -76,15 +82,18 @@ public:
         if (buffer_.size() >= kFlushSize)
             flush();
     }
-    // False when standard output could not take the text.
+    // False when standard output could not take all the text so far.
     bool flush()
     {
-        const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) == buffer_.size();
+        ok_ = std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) == buffer_.size() && ok_;
         buffer_.clear();
-        return ok && std::fflush(stdout) == 0;
+        ok_ = std::fflush(stdout) == 0 && ok_;
+        return ok_;
     }
 
 private:
     static constexpr size_t kFlushSize = size_t{1} << 20;
+    static constexpr size_t kDirectSize = size_t{64} << 10;
     std::string buffer_;
+    bool ok_ = true;
 };

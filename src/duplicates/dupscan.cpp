@@ -373,7 +373,9 @@ int DupScan::resultCells(size_t index, std::array<std::string_view, 7>& cells, s
     LineFields fields;
     lbList_.fields(line, fields, path);
     const int n = gridCells(fields, options_.duplicateMode, options_.matchCriterion, cells);
-    if (options_.duplicateMode && line < seen_.size() && seenAt(line).linked) {
+    // Whether the file has other names is looked up only when some file
+    // has: for most scans none has, and the lookup costs a miss in the cache.
+    if (options_.duplicateMode && !linkedTypes_.empty() && line < seen_.size() && seenAt(line).linked) {
         std::string_view& type = cells[static_cast<size_t>(DupColumn::Type)];
         if (const auto it = linkedTypes_.find(type); it != linkedTypes_.end())
             type = it->second;

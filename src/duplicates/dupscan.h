@@ -114,6 +114,9 @@ public:
     template <typename ResultAt> void prefetchResults(size_t step, size_t end, const ResultAt& resultAt) const
     {
         lbList_.prefetchAhead(step, end, [&](size_t k) { return lineOfResult(resultAt(k)); });
+        constexpr size_t kAhead = 8;
+        if (!linkedTypes_.empty() && step + kAhead < end)
+            __builtin_prefetch(&seenAt(lineOfResult(resultAt(step + kAhead))));
     }
     // "N duplicates found", "N file hogs found" or "No files found.".
     std::string statusText() const;

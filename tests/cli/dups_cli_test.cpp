@@ -120,26 +120,30 @@ TEST(DupsCli, HogsComeLargestFirst)
 TEST(DupsCli, ManyHogsComeInOrderEachOnce)
 {
     TempDir dir;
-    constexpr int kFiles = 8'500;
+    constexpr int kFiles = 8'192;
+    // Long folder names make the text megabytes, so it goes out in several
+    // writes, the last of which leaves nothing behind to write at the end.
+    const auto folderOf = [](int i) { return "d" + std::string(150, 'x') + std::to_string(i % 10); };
     for (int i = 1; i <= kFiles; ++i) {
-        const std::string file = dir.write("d" + std::to_string(i % 10) + "/f" + std::to_string(i), "");
+        const std::string file = dir.write(folderOf(i) + "/f" + std::to_string(i), "");
         std::filesystem::resize_file(file, static_cast<std::uintmax_t>(i));
     }
     const CliRun r = cli({"hogs", "--size", "0", "--unit", "bytes", dir.path()});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "8,500 file hogs found\n");
+    EXPECT_EQ(r.err, "8,192 file hogs found\n");
     std::istringstream rows(r.out);
     std::string row;
     int expected = kFiles;
     while (std::getline(rows, row)) {
-        const std::string path = dir / ("d" + std::to_string(expected % 10) + "/f" + std::to_string(expected));
+        const std::string path = dir / (folderOf(expected) + "/f" + std::to_string(expected));
         ASSERT_EQ(row.substr(0, row.find('\t')), FormatThousands(expected)) << row;
         ASSERT_NE(row.find("\t" + path + "\t"), std::string::npos) << row;
         --expected;
     }
     EXPECT_EQ(expected, 0);
 
-    // Rows that standard output cannot take give status 1.
+    // Rows that standard output cannot take give status 1, when any write
+    // failed and not only the last.
     QProcess full;
     full.setStandardOutputFile(QStringLiteral("/dev/full"));
     full.start(QStringLiteral(KELVANE_CLI), {QStringLiteral("hogs"), QStringLiteral("--size"), QStringLiteral("0"),
