@@ -52,7 +52,7 @@ int runDirHogs(const CliArgs& args)
     sizes.reserve(lines.size());
     for (const FolderLine& line : lines)
         sizes.push_back(FormatThousands(line.totals.size));
-    const std::vector<std::uint32_t> order = NumberOrder(
+    const BulkVector<std::uint32_t> order = NumberOrder(
         lines.size(), [&](size_t i) { return std::string_view(sizes[i]); }, true);
     const auto name = [](DirHogColumn c) { return fieldName(DirHogScan::columnTitle(c)); };
     for (const std::uint32_t i : order) {

@@ -127,7 +127,7 @@ void writeJsonRows(const DupScan& scan, CliReport& report)
 void writeTextRows(const DupScan& scan, CliReport& report)
 {
     constexpr size_t kRowsPerBlock = 4096;
-    const std::vector<std::uint32_t> order = scan.shownOrder();
+    const BulkVector<std::uint32_t> order = scan.shownOrder();
     FormatBlocksInOrder(
         order.size(), kRowsPerBlock,
         [&](size_t begin, size_t end, std::string& block) {

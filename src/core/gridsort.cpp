@@ -50,7 +50,6 @@ template <typename F> void forParts(std::size_t count, const F& f)
 
 // The large arrays of a sort come in bulk memory: fresh pages cost a fault
 // each, which for a million rows took longer than the sort.
-template <typename T> using BulkVector = std::vector<T, BulkAllocator<T>>;
 
 // The pass the text sort uses for at most five rows: adjacent pairs swapped
 // until a walk makes no swap.
@@ -286,10 +285,10 @@ void SortGridByNumber(GridModel& grid, int firstRow, int lastRow, bool descendin
                 [&decimal](std::string_view cell) { return numberKey(cell, decimal); });
 }
 
-std::vector<double> NumberKeys(size_t count, const std::function<std::string_view(size_t)>& cellOf)
+BulkVector<double> NumberKeys(size_t count, const std::function<std::string_view(size_t)>& cellOf)
 {
     const std::string decimal = RegionalSettings::current().decimalSeparator;
-    std::vector<double> keys(count);
+    BulkVector<double> keys(count);
     forParts(count, [&](std::size_t begin, std::size_t end) {
         for (size_t r = begin; r < end; ++r)
             keys[r] = numberKey(cellOf(r), decimal);
@@ -297,9 +296,9 @@ std::vector<double> NumberKeys(size_t count, const std::function<std::string_vie
     return keys;
 }
 
-std::vector<std::uint32_t> NumberOrder(size_t count, const std::function<double(size_t)>& keyOf, bool descending)
+BulkVector<std::uint32_t> NumberOrder(size_t count, const std::function<double(size_t)>& keyOf, bool descending)
 {
-    std::vector<std::uint32_t> order(count);
+    BulkVector<std::uint32_t> order(count);
     if (count < 2) {
         std::iota(order.begin(), order.end(), 0u);
         return order;
@@ -310,10 +309,10 @@ std::vector<std::uint32_t> NumberOrder(size_t count, const std::function<double(
     return order;
 }
 
-std::vector<std::uint32_t> NumberOrder(size_t count, const std::function<std::string_view(size_t)>& cellOf,
-                                       bool descending)
+BulkVector<std::uint32_t> NumberOrder(size_t count, const std::function<std::string_view(size_t)>& cellOf,
+                                      bool descending)
 {
-    const std::vector<double> keys = NumberKeys(count, cellOf);
+    const BulkVector<double> keys = NumberKeys(count, cellOf);
     return NumberOrder(
         count, [&keys](size_t r) { return keys[r]; }, descending);
 }

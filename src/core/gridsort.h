@@ -6,6 +6,8 @@
 // whatever order that procedure leaves them, which users have come to know,
 // so it is kept exactly. A range of fewer than two rows is left alone.
 
+#include "platform/bulkmemory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,14 +27,14 @@ void SortGridByDate(GridModel& grid, int firstRow, int lastRow, bool descending,
 
 // The keys SortGridByNumber gives the cells cellOf(0), cellOf(1), ...;
 // cellOf runs on several threads at once.
-std::vector<double> NumberKeys(std::size_t count, const std::function<std::string_view(std::size_t)>& cellOf);
+BulkVector<double> NumberKeys(std::size_t count, const std::function<std::string_view(std::size_t)>& cellOf);
 // The order SortGridByNumber leaves `count` rows in whose keys (see
 // NumberKeys) are keyOf(0), keyOf(1), ...: each row's number, in order. For
 // lists too long to copy into a grid first; keyOf runs on several threads at
 // once.
-std::vector<std::uint32_t> NumberOrder(std::size_t count, const std::function<double(std::size_t)>& keyOf,
-                                       bool descending);
+BulkVector<std::uint32_t> NumberOrder(std::size_t count, const std::function<double(std::size_t)>& keyOf,
+                                      bool descending);
 // The same for rows whose cells of the sorted column are cellOf(0),
 // cellOf(1), ...; cellOf runs on several threads at once.
-std::vector<std::uint32_t> NumberOrder(std::size_t count, const std::function<std::string_view(std::size_t)>& cellOf,
-                                       bool descending);
+BulkVector<std::uint32_t> NumberOrder(std::size_t count, const std::function<std::string_view(std::size_t)>& cellOf,
+                                      bool descending);

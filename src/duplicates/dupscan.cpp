@@ -406,7 +406,7 @@ void DupScan::resetGrid(GridModel& grid, bool duplicateMode)
 
 void DupScan::fillGrid(GridModel& grid) const
 {
-    std::vector<std::uint32_t> order(resultCount());
+    BulkVector<std::uint32_t> order(resultCount());
     std::iota(order.begin(), order.end(), 0u);
     fillRows(grid, order);
 }
@@ -416,7 +416,7 @@ void DupScan::fillGridAsShown(GridModel& grid) const
     fillRows(grid, shownOrder());
 }
 
-void DupScan::fillRows(GridModel& grid, const std::vector<std::uint32_t>& order) const
+void DupScan::fillRows(GridModel& grid, const BulkVector<std::uint32_t>& order) const
 {
     // A million rows take a while to build, and each is its own: the
     // processors build them side by side.
@@ -444,19 +444,19 @@ void DupScan::sortGridBySizeDescending(GridModel& grid)
     SortGridByNumber(grid, 1, grid.rowCount() - 1, true, 0);
 }
 
-std::vector<std::uint32_t> DupScan::shownOrder() const
+BulkVector<std::uint32_t> DupScan::shownOrder() const
 {
     if (!options_.duplicateMode) {
         // The same sort the window runs, on the size cells alone: the order
         // is the window's to the last tie.
         // The sizes are read in the order the lines were added (a pass
         // through the list's blocks front to back), then found by result.
-        const std::vector<double> keys =
+        const BulkVector<double> keys =
             NumberKeys(lbList_.size(), [this](size_t added) { return lbList_.addedSlotText(added, sizeSlot_); });
         return NumberOrder(
             resultCount(), [&](size_t i) { return keys[lbList_.addedIndex(lineOfResult(i))]; }, true);
     }
-    std::vector<std::uint32_t> order(resultCount());
+    BulkVector<std::uint32_t> order(resultCount());
     std::iota(order.begin(), order.end(), 0u);
     return order;
 }

@@ -13,6 +13,7 @@
 
 #include "core/localclock.h"
 #include "core/stamps.h"
+#include "platform/bulkmemory.h"
 #include "platform/fsentry.h"
 #include "platform/namepattern.h"
 
@@ -133,12 +134,12 @@ public:
     static void sortGridBySizeDescending(GridModel& grid);
     // The results in the order that fillGrid followed by the final sort of
     // the mode shows them: grid order for duplicates, largest first for hogs.
-    std::vector<std::uint32_t> shownOrder() const;
+    BulkVector<std::uint32_t> shownOrder() const;
 
 private:
     void scanFiles(const FolderReader::Listing& listing);
     // Row k + 1 of the grid from result order[k], for every k.
-    void fillRows(GridModel& grid, const std::vector<std::uint32_t>& order) const;
+    void fillRows(GridModel& grid, const BulkVector<std::uint32_t>& order) const;
     // A file of the folder of that number; `delimited`: the folder ends in
     // the path delimiter.
     void addLine(std::uint32_t folder, bool delimited, std::string_view name, const FolderReader::File& file);

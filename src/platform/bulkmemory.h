@@ -7,6 +7,7 @@
 // back to it when freed; smaller ones come from the usual heap.
 
 #include <cstddef>
+#include <vector>
 
 void* AllocateBulk(std::size_t bytes);
 void FreeBulk(void* block, std::size_t bytes) noexcept;
@@ -28,3 +29,6 @@ template <typename T> struct BulkAllocator {
     void deallocate(T* block, std::size_t count) noexcept { FreeBulk(block, count * sizeof(T)); }
     friend bool operator==(const BulkAllocator& /*a*/, const BulkAllocator& /*b*/) { return true; }
 };
+
+// A vector whose storage is bulk memory.
+template <typename T> using BulkVector = std::vector<T, BulkAllocator<T>>;

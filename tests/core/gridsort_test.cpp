@@ -372,7 +372,7 @@ TEST(GridSort, NumberKeysReadCellsAsTheSortDoes)
                                          "1.5",
                                          "1e3",
                                          "12 MB"};
-    const std::vector<double> keys = NumberKeys(texts.size(), [&](size_t i) { return std::string_view(texts[i]); });
+    const BulkVector<double> keys = NumberKeys(texts.size(), [&](size_t i) { return std::string_view(texts[i]); });
     ASSERT_EQ(keys.size(), texts.size());
     for (size_t i = 0; i < texts.size(); ++i)
         EXPECT_EQ(Key(keys[i]), numberKey(texts[i])) << texts[i];

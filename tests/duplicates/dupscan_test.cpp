@@ -386,7 +386,7 @@ TEST(DupScan, GridRowsInTheWindowOrder)
     scan.fillGrid(grid);
     DupScan::sortGridBySizeDescending(grid);
     ASSERT_EQ(grid.rowCount(), 41);
-    const std::vector<std::uint32_t> order = scan.shownOrder();
+    const BulkVector<std::uint32_t> order = scan.shownOrder();
     std::array<std::string_view, 7> cells;
     for (int row = 1; row <= 40; ++row) {
         scan.resultCells(order[static_cast<size_t>(row - 1)], cells);
