@@ -177,7 +177,9 @@ void sortItems(std::span<Item> items, const LineOf& lineOf, const Prefetch& pref
     struct Range {
         size_t lo, hi, from; // items [lo, hi) share their first `from` bytes
     };
-    std::vector<Range> pending{{0, items.size(), 0}};
+    // In bulk memory: a sort of many lines alike holds ranges by the
+    // hundred thousand, a page fault for every 4 KiB of them otherwise.
+    BulkVector<Range> pending{{0, items.size(), 0}};
     while (!pending.empty()) {
         const Range r = pending.back();
         pending.pop_back();
