@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fcntl.h>
 
 namespace {
 
@@ -24,15 +25,38 @@ struct FolderReader::Node {
     enum class State { Unread, Reading, Read };
 
     std::string path;
-    // Place in the walk: the index of each folder on the way down from the
-    // root among its parent's subfolders. Compared as a whole, earlier
-    // places come first in the walk.
-    std::vector<std::uint32_t> place;
+    // Place in the walk (see appendPlace): earlier places come first.
+    std::string place;
+    size_t depth = 0;
     State state = State::Unread;
     Listing listing;
     size_t entries = 0; // read: the folder, its subfolders and its files
     std::vector<NodePtr> children;
 };
+
+namespace {
+
+// Places in the walk as bytes: the index of each folder on the way down from
+// the root among its parent's subfolders, each written so that byte order is
+// number order and no number's bytes begin another's (1 byte below 128, 2
+// below 16384, else 5). So a folder's place begins with its parent's, comes
+// after it, and places compare in walk order as plain byte strings, which
+// for most folders fit in a string without an allocation of their own.
+void appendPlace(std::string& place, std::uint32_t index)
+{
+    if (index < 0x80) {
+        place += static_cast<char>(index);
+    } else if (index < 0x4000) {
+        place += static_cast<char>(0x80 | (index >> 8));
+        place += static_cast<char>(index & 0xFF);
+    } else {
+        place += static_cast<char>(0xC0);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            place += static_cast<char>((index >> shift) & 0xFF);
+    }
+}
+
+} // namespace
 
 bool FolderReader::EarliestFirst::operator()(const NodePtr& a, const NodePtr& b) const
 {
@@ -86,6 +110,7 @@ void FolderReader::stop()
 
 void FolderReader::readerLoop()
 {
+    Scratch scratch;
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [&] {
@@ -101,58 +126,78 @@ void FolderReader::readerLoop()
         node->state = Node::State::Reading;
         ++readersBusy_;
         lock.unlock();
-        read(*node);
+        read(*node, scratch);
         lock.lock();
         --readersBusy_;
         finishRead(node);
     }
 }
 
-void FolderReader::read(Node& node) const
+void FolderReader::read(Node& node, Scratch& scratch) const
 {
     Listing& listing = node.listing;
-    listing.folder = node.path;
-    listing.depth = node.place.size();
+    listing.depth = node.depth;
     listing.device = device_;
     if (newSummary_)
         listing.summary = newSummary_();
+    scratch.names.clear();
+    scratch.subfolders.clear();
+    scratch.files.clear();
     size_t summed = 0;
-    listing.opened = listDirectory(
-        node.path, everyName(), listMask_,
-        [&](const DirEntry& e) {
-            const bool isFolder = (e.attr & faDirectory) != 0;
-            // Another file system, or a mount point (a bind mount of a folder or
-            // of a file), is another drive; hidden folders stay shut.
-            if (e.device != device_ || e.mountRoot || (isFolder && (e.attr & faHidden) != 0) ||
-                (isFolder && isMountPoint(JoinPath(node.path, e.name), e))) {
-                listing.foldersPassedBy += isFolder ? 1 : 0;
-                return;
+    DirectoryReader dir(AT_FDCWD, node.path.c_str(), DirectoryReader::Links::Follow, everyName(), listMask_);
+    listing.opened = dir.opened();
+    while (const DirEntry* entry = dir.next(&stopListing_)) {
+        const DirEntry& e = *entry;
+        const bool isFolder = (e.attr & faDirectory) != 0;
+        // Another file system, or a mount point (a bind mount of a folder or
+        // of a file), is another drive; hidden folders stay shut.
+        if (e.device != device_ || e.mountRoot || (isFolder && (e.attr & faHidden) != 0)) {
+            listing.foldersPassedBy += isFolder ? 1 : 0;
+            continue;
+        }
+        if (isFolder) {
+            std::string path = JoinPath(node.path, e.name);
+            if (isMountPoint(path, e)) {
+                ++listing.foldersPassedBy;
+                continue;
             }
-            if (!isFolder && listing.summary) {
-                listing.summary->add(e);
-                ++summed;
-                return;
-            }
-            if (!isFolder && !filter_(e))
-                return;
-            const Name name{listing.names.size(), e.name.size()};
-            listing.names.append(e.name);
-            if (isFolder)
-                listing.subfolders.push_back(name);
-            else
-                listing.files.push_back(
-                    {name, e.size, e.writeTime, e.accessTime, e.creationTime, e.attr, e.inode, e.writeTimeNs, e.links});
-        },
-        &stopListing_);
-    node.entries = 1 + listing.subfolders.size() + listing.files.size() + summed;
-    node.children.reserve(listing.subfolders.size());
-    for (const Name n : listing.subfolders) {
-        auto child = std::make_shared<Node>();
-        child->path = JoinPath(node.path, listing.name(n));
-        child->place = node.place;
-        child->place.push_back(static_cast<std::uint32_t>(node.children.size()));
-        node.children.push_back(std::move(child));
+            auto child = std::make_shared<Node>();
+            child->path = std::move(path);
+            child->depth = node.depth + 1;
+            child->place.reserve(node.place.size() + 5);
+            child->place = node.place;
+            appendPlace(child->place, static_cast<std::uint32_t>(scratch.children.size()));
+            scratch.children.push_back(std::move(child));
+            scratch.subfolders.push_back({scratch.names.size(), e.name.size()});
+            scratch.names.append(e.name);
+            continue;
+        }
+        if (listing.summary) {
+            listing.summary->add(e);
+            ++summed;
+            continue;
+        }
+        if (!filter_(e))
+            continue;
+        scratch.files.push_back({{scratch.names.size(), e.name.size()},
+                                 e.size,
+                                 e.writeTime,
+                                 e.accessTime,
+                                 e.creationTime,
+                                 e.attr,
+                                 e.inode,
+                                 e.writeTimeNs,
+                                 e.links});
+        scratch.names.append(e.name);
     }
+    listing.names = scratch.names;
+    listing.subfolders.assign(scratch.subfolders.begin(), scratch.subfolders.end());
+    listing.files.assign(scratch.files.begin(), scratch.files.end());
+    node.children.assign(std::make_move_iterator(scratch.children.begin()),
+                         std::make_move_iterator(scratch.children.end()));
+    scratch.children.clear();
+    node.entries = 1 + listing.subfolders.size() + listing.files.size() + summed;
+    listing.folder = std::move(node.path); // the path is not needed any more
 }
 
 void FolderReader::finishRead(const NodePtr& node)
@@ -189,7 +234,7 @@ void FolderReader::readHere(const NodePtr& node, std::unique_lock<std::mutex>& l
     node->state = Node::State::Reading;
     ++readersBusy_; // so that no reader ends before its subfolders are known
     lock.unlock();
-    read(*node);
+    read(*node, scanScratch_);
     lock.lock();
     --readersBusy_;
     finishRead(node);

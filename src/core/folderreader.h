@@ -125,13 +125,22 @@ private:
         NodePtr node;
         size_t nextChild;
     };
+    // What a thread collects while it lists a folder, kept from one folder
+    // to the next so that each listing is built with one allocation per
+    // part, of its exact size.
+    struct Scratch {
+        std::string names;
+        std::vector<Name> subfolders;
+        std::vector<File> files;
+        std::vector<NodePtr> children;
+    };
 
     FolderReader(std::string root, dev_t device, Filter filter, NewSummary newSummary, int fileMask, size_t readAhead);
     void readerLoop();
     // Called with the lock held.
     void stop();
     // Lists the node's folder; called without the lock held.
-    void read(Node& node) const;
+    void read(Node& node, Scratch& scratch) const;
     // Publishes what read() found; called with the lock held.
     void finishRead(const NodePtr& node);
     NodePtr advance();
@@ -156,6 +165,7 @@ private:
 
     // The scan's side: the folders it is inside, and whether it began.
     std::vector<Cursor> path_;
+    Scratch scanScratch_;
     NodePtr root_;
     bool started_ = false;
     bool gaveUp_ = false;

@@ -1,29 +1,17 @@
 #include "dirlist.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 constexpr int kSpecialAttrs = faHidden | faSysFile | faVolumeID | faDirectory;
-
-// Bytes of directory entries read per call: most folders fit in one.
-constexpr size_t kListingBuffer = 32768;
-
-class FdCloser {
-public:
-    explicit FdCloser(int fd) : fd_(fd) {}
-    ~FdCloser() { close(fd_); }
-    FdCloser(const FdCloser&) = delete;
-    FdCloser& operator=(const FdCloser&) = delete;
-
-private:
-    int fd_;
-};
 
 bool isDotOrDotDot(const char* name)
 {
@@ -67,10 +55,11 @@ bool entryMatchesMask(int attr, int mask)
 
 bool statEntry(int dirFd, const char* name, DirEntry& out)
 {
-    struct statx st {};
+    struct statx st; // not cleared first: the system fills it, and this runs for every entry
     if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
         return false;
-    out.name = name;
+    out.name.clear(); // then append: cheaper than a general assignment, which must allow for overlap
+    out.name.append(name, std::strlen(name));
     int attr = name[0] == '.' ? faHidden : 0;
     if (S_ISREG(st.stx_mode))
         attr |= faArchive;
@@ -102,39 +91,64 @@ bool lookupEntry(const std::string& path, int attrMask, DirEntry& out)
     return entryMatchesMask(out.attr, attrMask);
 }
 
+DirectoryReader::DirectoryReader(int dirFd, const char* path, Links links, const NamePattern& pattern,
+                                 int attrMask)
+    : fd_(openat(dirFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0))),
+      pattern_(pattern), attrMask_(attrMask)
+{}
+
+DirectoryReader::~DirectoryReader()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+int DirectoryReader::releaseFd()
+{
+    return std::exchange(fd_, -1);
+}
+
+bool DirectoryReader::fill()
+{
+    if (fd_ < 0)
+        return false;
+    filled_ = getdents64(fd_, buffer_, sizeof buffer_);
+    at_ = 0;
+    return filled_ > 0; // the end, or a folder that went away midway
+}
+
+const DirEntry* DirectoryReader::next(const std::atomic<bool>* stop)
+{
+    static_assert(alignof(dirent64) <= 8, "the buffer is aligned for directory entries");
+    for (;;) {
+        if (at_ >= filled_ && !fill())
+            return nullptr;
+        const auto* d = reinterpret_cast<const dirent64*>(buffer_ + at_);
+        at_ += d->d_reclen;
+        if (stop && stop->load(std::memory_order_relaxed))
+            return nullptr;
+        const char* name = d->d_name;
+        if (isDotOrDotDot(name))
+            continue;
+        const int hinted = attrsFromHint(name, d->d_type);
+        if (hinted >= 0 && !entryMatchesMask(hinted, attrMask_))
+            continue;
+        if (!pattern_.matchesEverything() && !pattern_.matches(name))
+            continue;
+        // The entry may have gone, or changed type, since it was read.
+        if (!statEntry(fd_, name, entry_) || !entryMatchesMask(entry_.attr, attrMask_))
+            continue;
+        return &entry_;
+    }
+}
+
 bool listDirectory(const std::string& folder, const NamePattern& pattern, int attrMask,
                    const std::function<void(const DirEntry&)>& onEntry, const std::atomic<bool>* stop)
 {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    DirectoryReader reader(AT_FDCWD, folder.c_str(), DirectoryReader::Links::Follow, pattern, attrMask);
+    if (!reader.opened())
         return false;
-    const FdCloser closer(fd);
-    const bool everyName = pattern.matchesEverything();
-    DirEntry entry; // reused, so that its name keeps its buffer
-    // The directory read straight into a buffer of our own: a DIR stream
-    // would cost two fcntl calls and a status of the folder for each folder.
-    alignas(dirent64) char buffer[kListingBuffer];
-    for (;;) {
-        const ssize_t filled = getdents64(fd, buffer, sizeof buffer);
-        if (filled <= 0)
-            return true; // the end, or a folder that went away midway: what was read stands
-        for (ssize_t at = 0; at < filled;) {
-            const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
-            at += d->d_reclen;
-            if (stop && stop->load(std::memory_order_relaxed))
-                return true;
-            const char* name = d->d_name;
-            if (isDotOrDotDot(name))
-                continue;
-            const int hinted = attrsFromHint(name, d->d_type);
-            if (hinted >= 0 && !entryMatchesMask(hinted, attrMask))
-                continue;
-            if (!everyName && !pattern.matches(name))
-                continue;
-            // The entry may have gone, or changed type, since it was read.
-            if (!statEntry(fd, name, entry) || !entryMatchesMask(entry.attr, attrMask))
-                continue;
-            onEntry(entry);
-        }
-    }
+    while (const DirEntry* entry = reader.next(stop))
+        onEntry(*entry);
+    return true;
 }

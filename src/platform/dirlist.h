@@ -22,6 +22,49 @@
 // Whether an entry with these attributes passes the mask.
 bool entryMatchesMask(int attr, int mask);
 
+// Bytes of directory entries read per call: most folders fit in one.
+inline constexpr size_t kListingBuffer = 32768;
+
+// Reads one folder's matching entries, one at a time, for walks over
+// millions of entries: no call through a function object per entry, and
+// the open folder can be kept to open its subfolders relative to it, which
+// spares the system a lookup of every folder on the way down.
+class DirectoryReader {
+public:
+    // Whether a symbolic link in place of the folder is followed: walks
+    // never go through one, even when a folder is swapped for a link after
+    // it was listed.
+    enum class Links { Follow, Refuse };
+
+    // Opens path: absolute, or relative to the open folder dirFd.
+    DirectoryReader(int dirFd, const char* path, Links links, const NamePattern& pattern, int attrMask);
+    ~DirectoryReader();
+    DirectoryReader(const DirectoryReader&) = delete;
+    DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+    bool opened() const { return fd_ >= 0; }
+    // The next matching entry, valid until the next call; nullptr at the
+    // end, once *stop is true (when given), or when the folder went away
+    // midway (what was read stands).
+    const DirEntry* next(const std::atomic<bool>* stop = nullptr);
+    // Hands the open folder to the caller, who closes it; -1 when it could
+    // not be opened.
+    int releaseFd();
+
+private:
+    bool fill();
+
+    int fd_;
+    const NamePattern& pattern_;
+    const int attrMask_;
+    long filled_ = 0;
+    long at_ = 0;
+    DirEntry entry_; // reused, so that its name keeps its buffer
+    // The directory read straight into a buffer of our own: a DIR stream
+    // would cost two fcntl calls and a status of the folder for each folder.
+    alignas(8) char buffer_[kListingBuffer];
+};
+
 // Calls onEntry for each matching entry of folder; false when the folder
 // cannot be opened. Once *stop is true (when given), the listing ends early.
 bool listDirectory(const std::string& folder, const NamePattern& pattern, int attrMask,
