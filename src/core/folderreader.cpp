@@ -25,9 +25,19 @@ struct FolderReader::Node {
     enum class State { Unread, Reading, Read };
 
     std::string path;
+    size_t nameAt = 0; // where the folder's own name begins in path
     // Place in the walk (see appendPlace): earlier places come first.
     std::string place;
     size_t depth = 0;
+    // The folder this one was listed in. It outlives every subfolder not
+    // read yet: the scan lets go of a folder only once it took all its
+    // subfolders, each read.
+    Node* parent = nullptr;
+    // The folder itself, kept open while subfolders remain to be opened
+    // from it (unopened counts them), so that opening each is one step
+    // rather than a lookup of every folder from the root down.
+    OpenFolder folder;
+    std::atomic<size_t> unopened{0};
     State state = State::Unread;
     Listing listing;
     size_t entries = 0; // read: the folder, its subfolders and its files
@@ -133,7 +143,7 @@ void FolderReader::readerLoop()
     }
 }
 
-void FolderReader::read(Node& node, Scratch& scratch) const
+void FolderReader::read(Node& node, Scratch& scratch)
 {
     Listing& listing = node.listing;
     listing.depth = node.depth;
@@ -144,7 +154,17 @@ void FolderReader::read(Node& node, Scratch& scratch) const
     scratch.subfolders.clear();
     scratch.files.clear();
     size_t summed = 0;
-    DirectoryReader dir(AT_FDCWD, node.path.c_str(), DirectoryReader::Links::Follow, everyName(), listMask_);
+    Node* const parent = node.parent;
+    const bool fromParent = parent && parent->folder.isOpen();
+    // A subfolder is never opened through a symbolic link that took its
+    // place after its folder was listed; the root may be a link.
+    DirectoryReader dir(
+        fromParent ? parent->folder.fd() : AT_FDCWD, fromParent ? node.path.c_str() + node.nameAt : node.path.c_str(),
+        parent ? DirectoryReader::Links::Refuse : DirectoryReader::Links::Follow, everyName(), listMask_);
+    if (fromParent && parent->unopened.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        parent->folder.close();
+        openFolders_.fetch_sub(1, std::memory_order_relaxed);
+    }
     listing.opened = dir.opened();
     while (const DirEntry* entry = dir.next(&stopListing_)) {
         const DirEntry& e = *entry;
@@ -162,7 +182,9 @@ void FolderReader::read(Node& node, Scratch& scratch) const
                 continue;
             }
             auto child = std::make_shared<Node>();
+            child->nameAt = path.size() - e.name.size();
             child->path = std::move(path);
+            child->parent = &node;
             child->depth = node.depth + 1;
             child->place.reserve(node.place.size() + 5);
             child->place = node.place;
@@ -196,6 +218,16 @@ void FolderReader::read(Node& node, Scratch& scratch) const
     node.children.assign(std::make_move_iterator(scratch.children.begin()),
                          std::make_move_iterator(scratch.children.end()));
     scratch.children.clear();
+    // Kept open for the subfolders while few folders are: past that, they
+    // are opened by their paths.
+    if (!node.children.empty() && dir.opened()) {
+        if (openFolders_.fetch_add(1, std::memory_order_relaxed) < kMaxOpenFolders) {
+            node.unopened.store(node.children.size(), std::memory_order_relaxed);
+            node.folder = dir.release();
+        } else {
+            openFolders_.fetch_sub(1, std::memory_order_relaxed);
+        }
+    }
     node.entries = 1 + listing.subfolders.size() + listing.files.size() + summed;
     listing.folder = std::move(node.path); // the path is not needed any more
 }

@@ -89,6 +89,9 @@ public:
     // Entries (files and folders) read before the readers wait for the scan.
     static constexpr size_t kDefaultReadAhead = size_t{256} * 1024;
 
+    // Folders held open at most, to open their subfolders from (see read()).
+    static constexpr size_t kMaxOpenFolders = 64;
+
     // The file mask that lists plain files only (no hidden or system file).
     static constexpr int kPlainFiles = 0;
 
@@ -140,7 +143,7 @@ private:
     // Called with the lock held.
     void stop();
     // Lists the node's folder; called without the lock held.
-    void read(Node& node, Scratch& scratch) const;
+    void read(Node& node, Scratch& scratch);
     // Publishes what read() found; called with the lock held.
     void finishRead(const NodePtr& node);
     NodePtr advance();
@@ -162,6 +165,7 @@ private:
     size_t readyEntries_ = 0; // read but not yet taken by the scan
     bool stopping_ = false;
     std::atomic<bool> stopListing_{false}; // set with stopping_: ends a listing midway
+    std::atomic<size_t> openFolders_{0};   // see kMaxOpenFolders
 
     // The scan's side: the folders it is inside, and whether it began.
     std::vector<Cursor> path_;

@@ -91,28 +91,37 @@ bool lookupEntry(const std::string& path, int attrMask, DirEntry& out)
     return entryMatchesMask(out.attr, attrMask);
 }
 
-DirectoryReader::DirectoryReader(int dirFd, const char* path, Links links, const NamePattern& pattern,
-                                 int attrMask)
-    : fd_(openat(dirFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0))),
+DirectoryReader::DirectoryReader(int dirFd, const char* path, Links links, const NamePattern& pattern, int attrMask)
+    : folder_(openat(dirFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0))),
       pattern_(pattern), attrMask_(attrMask)
 {}
 
-DirectoryReader::~DirectoryReader()
+OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept
 {
-    if (fd_ >= 0)
-        close(fd_);
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
 }
 
-int DirectoryReader::releaseFd()
+void OpenFolder::close()
 {
-    return std::exchange(fd_, -1);
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+}
+
+OpenFolder DirectoryReader::release()
+{
+    filled_ = at_ = 0;
+    return std::move(folder_);
 }
 
 bool DirectoryReader::fill()
 {
-    if (fd_ < 0)
+    if (!folder_.isOpen())
         return false;
-    filled_ = getdents64(fd_, buffer_, sizeof buffer_);
+    filled_ = getdents64(folder_.fd(), buffer_, sizeof buffer_);
     at_ = 0;
     return filled_ > 0; // the end, or a folder that went away midway
 }
@@ -136,7 +145,7 @@ const DirEntry* DirectoryReader::next(const std::atomic<bool>* stop)
         if (!pattern_.matchesEverything() && !pattern_.matches(name))
             continue;
         // The entry may have gone, or changed type, since it was read.
-        if (!statEntry(fd_, name, entry_) || !entryMatchesMask(entry_.attr, attrMask_))
+        if (!statEntry(folder_.fd(), name, entry_) || !entryMatchesMask(entry_.attr, attrMask_))
             continue;
         return &entry_;
     }

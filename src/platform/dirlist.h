@@ -18,12 +18,33 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <utility>
 
 // Whether an entry with these attributes passes the mask.
 bool entryMatchesMask(int attr, int mask);
 
 // Bytes of directory entries read per call: most folders fit in one.
 inline constexpr size_t kListingBuffer = 32768;
+
+// An open folder, closed with the object (or by close()): folders can be
+// opened relative to it.
+class OpenFolder {
+public:
+    OpenFolder() = default;
+    explicit OpenFolder(int fd) : fd_(fd) {}
+    ~OpenFolder() { close(); }
+    OpenFolder(OpenFolder&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    OpenFolder& operator=(OpenFolder&& other) noexcept;
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    void close();
+
+private:
+    int fd_ = -1;
+};
 
 // Reads one folder's matching entries, one at a time, for walks over
 // millions of entries: no call through a function object per entry, and
@@ -38,23 +59,22 @@ public:
 
     // Opens path: absolute, or relative to the open folder dirFd.
     DirectoryReader(int dirFd, const char* path, Links links, const NamePattern& pattern, int attrMask);
-    ~DirectoryReader();
     DirectoryReader(const DirectoryReader&) = delete;
     DirectoryReader& operator=(const DirectoryReader&) = delete;
 
-    bool opened() const { return fd_ >= 0; }
+    bool opened() const { return folder_.isOpen(); }
     // The next matching entry, valid until the next call; nullptr at the
     // end, once *stop is true (when given), or when the folder went away
     // midway (what was read stands).
     const DirEntry* next(const std::atomic<bool>* stop = nullptr);
-    // Hands the open folder to the caller, who closes it; -1 when it could
-    // not be opened.
-    int releaseFd();
+    // Hands the open folder over (closed, if it could not be opened); the
+    // reader ends with it.
+    OpenFolder release();
 
 private:
     bool fill();
 
-    int fd_;
+    OpenFolder folder_;
     const NamePattern& pattern_;
     const int attrMask_;
     long filled_ = 0;

@@ -224,3 +224,101 @@ TEST(FolderWalk, AFolderThatVanishesWhileReadIsPassedBy)
     EXPECT_NE(std::find(folders.begin(), folders.end(), dir / "c"), folders.end());
     EXPECT_EQ(std::find(folders.begin(), folders.end(), dir / "b/sub/deeper"), folders.end());
 }
+
+namespace {
+
+// The folders a reader hands out, in order, each with whether it opened.
+std::vector<std::pair<std::string, bool>> handOut(FolderReader& reader,
+                                                  const std::function<void(const std::string&)>& afterEach)
+{
+    std::vector<std::pair<std::string, bool>> out;
+    FolderReader::Listing listing;
+    while (reader.next(listing, [] { return true; })) {
+        out.emplace_back(listing.folder, listing.opened);
+        afterEach(listing.folder);
+    }
+    return out;
+}
+
+size_t openDescriptors()
+{
+    const std::filesystem::directory_iterator fds("/proc/self/fd");
+    return static_cast<size_t>(std::distance(begin(fds), end(fds)));
+}
+
+// Takes the folder's place with a link to target.
+void swapForLink(const std::string& folder, const std::string& target)
+{
+    std::filesystem::rename(folder, folder + "-moved");
+    std::filesystem::create_directory_symlink(target, folder);
+}
+
+} // namespace
+
+// A read-ahead of 0 keeps the readers idle: the scan reads each folder as
+// it asks for it, so a test can change the tree between two folders.
+TEST(FolderReader, NeverGoesThroughALinkThatTookAFolderPlaceAfterItWasListed)
+{
+    TempDir dir;
+    dir.write("walk/a/mine");
+    dir.write("elsewhere/secret");
+    const std::string root = dir / "walk";
+    FolderReader reader(
+        root, deviceOf(root), [](const DirEntry&) { return true; }, FolderReader::kPlainFiles, 0);
+    FolderReader::Listing listing;
+    ASSERT_TRUE(reader.next(listing, [] { return true; }));
+    ASSERT_EQ(listing.subfolders.size(), 1u);
+
+    swapForLink(root + "/a", dir / "elsewhere");
+    ASSERT_TRUE(reader.next(listing, [] { return true; }));
+    EXPECT_EQ(listing.folder, root + "/a");
+    EXPECT_FALSE(listing.opened);
+    EXPECT_TRUE(listing.files.empty());
+    EXPECT_FALSE(reader.next(listing, [] { return true; }));
+}
+
+// A chain of folders deeper than the folders a reader keeps open, each level
+// with a leaf folder listed after the chain goes on: every level waits with
+// a subfolder still to open until the bottom is reached.
+TEST(FolderReader, KeepsFewFoldersOpenHoweverDeepTheTree)
+{
+    TempDir dir;
+    const size_t depth = FolderReader::kMaxOpenFolders + 20;
+    std::string level = dir.mkdir("chain");
+    std::vector<std::string> leaves;
+    for (size_t i = 0; i < depth; ++i) {
+        dir.mkdir(level.substr(dir.path().size() + 1) + "/x");
+        dir.mkdir(level.substr(dir.path().size() + 1) + "/y");
+        std::vector<std::string> order;
+        listDirectory(level, NamePattern("*.*"), faDirectory, [&](const DirEntry& e) { order.push_back(e.name); });
+        ASSERT_EQ(order.size(), 2u);
+        leaves.push_back(JoinPath(level, order[1]));
+        dir.write(leaves.back().substr(dir.path().size() + 1) + "/leaf");
+        level = JoinPath(level, order[0]);
+    }
+    Events reference;
+    referenceWalk(dir / "chain", reference);
+    std::vector<std::pair<std::string, bool>> expected;
+    std::set<std::string> entered;
+    for (const std::string& e : reference)
+        if (e.rfind("enter ", 0) == 0 && entered.insert(e).second)
+            expected.emplace_back(e.substr(6), true);
+
+    // A leaf deep below the folders kept open is opened by its path: it
+    // too is never reached through a link put in its place.
+    const std::string& swapped = leaves[FolderReader::kMaxOpenFolders + 10];
+    std::find(expected.begin(), expected.end(), std::pair{swapped, true})->second = false;
+
+    const size_t before = openDescriptors();
+    size_t most = 0;
+    FolderReader reader(
+        dir / "chain", deviceOf(dir.path()), [](const DirEntry&) { return true; }, FolderReader::kPlainFiles, 0);
+    const auto seen = handOut(reader, [&](const std::string& folder) {
+        most = std::max(most, openDescriptors() - before);
+        if (std::filesystem::path(swapped).parent_path() == folder)
+            swapForLink(swapped, dir.path());
+    });
+    EXPECT_EQ(seen, expected);
+    EXPECT_LE(most, FolderReader::kMaxOpenFolders + 1);
+    EXPECT_GE(most, FolderReader::kMaxOpenFolders - 1) << "the folders on the way down are kept open";
+}
