@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kSpecialAttrs = faHidden | faSysFile | faVolumeID | faDirectory;
-
 bool isDotOrDotDot(const char* name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -47,11 +45,6 @@ std::string_view baseName(std::string_view path)
 }
 
 } // namespace
-
-bool entryMatchesMask(int attr, int mask)
-{
-    return (attr & kSpecialAttrs & ~mask) == 0;
-}
 
 bool statEntry(int dirFd, const char* name, DirEntry& out)
 {

@@ -21,7 +21,11 @@
 #include <utility>
 
 // Whether an entry with these attributes passes the mask.
-bool entryMatchesMask(int attr, int mask);
+inline bool entryMatchesMask(int attr, int mask)
+{
+    constexpr int kSpecialAttrs = faHidden | faSysFile | faVolumeID | faDirectory;
+    return (attr & kSpecialAttrs & ~mask) == 0;
+}
 
 // Bytes of directory entries read per call: most folders fit in one.
 inline constexpr size_t kListingBuffer = 32768;
