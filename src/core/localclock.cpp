@@ -2,6 +2,8 @@
 
 #include "platform/datetime.h"
 
+#include <atomic>
+
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
@@ -80,4 +82,10 @@ PackedStamp LocalClock::stamp(UnixTime t)
         return 0;
     const Slot* slot = slotOf(t);
     return slot == nullptr || slot->offset == kUneven ? stampFromUnix(t) : stampOfLocal(t + slot->offset);
+}
+
+WalkClocks::WalkClocks()
+{
+    static std::atomic<std::uint64_t> walks{0};
+    walk_ = ++walks;
 }

@@ -10,6 +10,7 @@
 #include "platform/fsentry.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class LocalClock {
@@ -36,4 +37,27 @@ private:
     const Slot* slotOf(UnixTime t);
 
     std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+};
+
+// The clocks of one walk whose readers convert file times side by side:
+// each thread gets a T (a LocalClock, or an object that holds one) of its
+// own, made afresh for each walk, as the time zone may have changed since
+// the last one.
+class WalkClocks {
+public:
+    WalkClocks();
+    // The calling thread's T for this walk.
+    template <typename T> T& ofThisThread() const
+    {
+        thread_local std::uint64_t walk = 0;
+        thread_local std::optional<T> clock;
+        if (!clock || walk != walk_) {
+            clock.emplace();
+            walk = walk_;
+        }
+        return *clock;
+    }
+
+private:
+    std::uint64_t walk_;
 };

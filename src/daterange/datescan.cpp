@@ -3,6 +3,7 @@
 #include "core/filehelpers.h"
 #include "core/folderwalk.h"
 #include "core/gridmodel.h"
+#include "core/localclock.h"
 #include "core/texthelpers.h"
 
 #include <algorithm>
@@ -19,16 +20,9 @@ std::int64_t stampDay(PackedStamp stamp)
     return dayNumber(year, month, day);
 }
 
-PackedStamp stampOf(UnixTime t)
+UnixTime chosenTime(DateField what, const DirEntry& e)
 {
-    return t == kNoTime ? 0 : stampFromUnix(t);
-}
-
-PackedStamp chosenStamp(DateField what, const DirEntry& e)
-{
-    return stampOf(what == DateField::Accessed  ? e.accessTime
-                   : what == DateField::Created ? e.creationTime
-                                                : e.writeTime);
+    return what == DateField::Accessed ? e.accessTime : what == DateField::Created ? e.creationTime : e.writeTime;
 }
 
 } // namespace
@@ -70,27 +64,30 @@ void DateScan::pump()
 
 bool DateScan::scanRoot(const std::string& root)
 {
-    // The filter runs on the readers' threads; it reads only constant state.
-    // An empty pattern matches no name, but the folders are still walked.
-    const auto filter = [this](const DirEntry& e) {
+    // The filter runs on the readers' threads; it reads only constant state
+    // and each thread's own clock. An empty pattern matches no name, but the
+    // folders are still walked.
+    const WalkClocks clocks;
+    const auto filter = [this, &clocks](const DirEntry& e) {
         return !options_.pattern.empty() && pattern_.matches(e.name) &&
-               options_.inDateRange(chosenStamp(options_.what, e));
+               options_.inDateRange(clocks.ofThisThread<LocalClock>().stamp(chosenTime(options_.what, e)));
     };
     FolderWalk* walking = nullptr;
     FolderWalk walk(filter, {[this](const std::string& folder) {
                                  if (onFolder_)
                                      onFolder_(folder);
                              },
-                             [this, &walking](const FolderReader::Listing& listing) {
+                             [this, &walking, &clocks](const FolderReader::Listing& listing) {
                                  if (listing.files.empty())
                                      return;
+                                 LocalClock& clock = clocks.ofThisThread<LocalClock>();
                                  const auto folder = static_cast<std::uint32_t>(folders_.size());
                                  folders_.push_back({listing.folder, walking->device()});
                                  for (const FolderReader::File& f : listing.files) {
                                      const std::string_view n = listing.name(f.name);
                                      rows_.push_back({names_.size(), static_cast<std::uint32_t>(n.size()), folder,
-                                                      f.size, stampOf(f.accessTime), stampOf(f.creationTime),
-                                                      stampOf(f.writeTime), f.inode, f.writeTime, f.writeTimeNs});
+                                                      f.size, clock.stamp(f.accessTime), clock.stamp(f.creationTime),
+                                                      clock.stamp(f.writeTime), f.inode, f.writeTime, f.writeTimeNs});
                                      names_.append(n);
                                      pump();
                                      if (scanAborted_)

@@ -6,10 +6,8 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 
-#include <atomic>
 #include <cmath>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -17,23 +15,6 @@ void call(const std::function<void()>& hook)
 {
     if (hook)
         hook();
-}
-
-// The local days of the file times one thread counts: a clock serves one
-// thread at a time, and the readers count their folders side by side. Each
-// walk starts on fresh clocks, as the time zone may have changed since the
-// last one.
-std::atomic<std::uint64_t> walks{0};
-
-LocalDays& localDaysOf(std::uint64_t walk)
-{
-    thread_local std::uint64_t clockWalk = 0;
-    thread_local std::optional<LocalDays> days;
-    if (!days || clockWalk != walk) {
-        days.emplace();
-        clockWalk = walk;
-    }
-    return *days;
 }
 
 } // namespace
@@ -88,7 +69,7 @@ void StatCollector::run(const std::vector<StatDrive>& drives, const Hooks& hooks
 class StatCollector::FolderFigures final : public FolderReader::Summary {
 public:
     // Made on the thread that counts the folder.
-    explicit FolderFigures(const StatCollector& run) : days(localDaysOf(run.walk_)), run_(run) {}
+    explicit FolderFigures(const StatCollector& run) : days(run.clocks_.ofThisThread<LocalDays>()), run_(run) {}
     void add(const DirEntry& file) override { run_.crunchNumbers(file, *this); }
 
     TStatTotals figures; // but the types
@@ -102,7 +83,7 @@ private:
 bool StatCollector::ScanAllDrives(const std::string& root, const Hooks& hooks)
 {
     today_ = static_cast<std::int64_t>(std::floor(Clock::now()));
-    walk_ = ++walks;
+    clocks_ = WalkClocks();
     // Every file is counted, hidden and system ones too; hidden folders are
     // never entered. The readers count each folder's files, which the
     // selection, the day and the measure of waste do not change meanwhile.

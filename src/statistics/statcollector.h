@@ -9,6 +9,7 @@
 #include "typeselection.h"
 
 #include "core/folderreader.h"
+#include "core/localclock.h"
 
 #include <cstdint>
 #include <functional>
@@ -78,6 +79,6 @@ private:
     bool measureWaste_ = false;
     int driveCount_ = 0;
     std::int64_t today_ = 0;
-    std::uint64_t walk_ = 0; // which walk the readers count for (see localDaysOf)
+    WalkClocks clocks_; // the readers' local clocks, fresh for each walk
     std::string statusFolder_;
 };

@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -289,4 +291,45 @@ TEST(DateScan, GridRowsCarryTheirIndex)
     ASSERT_TRUE(none.scanRoot(dir.path()));
     none.fillGrid(grid);
     EXPECT_EQ(grid.rowCount(), 2); // one empty data row stays
+}
+
+// Each scan reads file times in the time zone of its own day: a zone changed
+// between two scans on one thread moves a late evening into the next day.
+TEST(DateScan, EachScanTakesTheTimeZoneAsItIsThen)
+{
+    TempDir dir;
+    dir.write("late.txt");
+    constexpr std::int64_t kJan2LateEvening = 1577923200 + 23 * 3600 + 30 * 60; // 23:30 UTC
+    dir.setTimes("late.txt", kJan2LateEvening, kJan2LateEvening);
+    const auto scanOn = [&](std::int64_t onDay) {
+        DateScanOptions o;
+        o.what = DateField::Modified;
+        o.when = DateMode::Between;
+        o.startDay = onDay;
+        o.endDay = onDay;
+        DateScan scan(o);
+        EXPECT_TRUE(scan.scanRoot(dir.path()));
+        DateScan::Cells cells;
+        if (scan.rowCount() == 1)
+            scan.cells(0, cells);
+        return std::make_pair(scan.rowCount(), std::string(cells[DateScan::ColModified]));
+    };
+    const std::optional<std::string> savedZone =
+        std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+    struct Case {
+        const char* zone;
+        std::int64_t day;
+    };
+    for (const Case c : {Case{"UTC", day(2020, 1, 2)}, Case{"CET-1", day(2020, 1, 3)}, Case{"UTC", day(2020, 1, 2)}}) {
+        setenv("TZ", c.zone, 1);
+        tzset();
+        const std::string shown = StampDateText(stampFromUnix(kJan2LateEvening));
+        EXPECT_EQ(scanOn(c.day), std::make_pair(size_t{1}, shown)) << c.zone;
+        EXPECT_EQ(scanOn(c.day == day(2020, 1, 2) ? day(2020, 1, 3) : day(2020, 1, 2)).first, 0u) << c.zone;
+    }
+    if (savedZone)
+        setenv("TZ", savedZone->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
