@@ -36,7 +36,7 @@ struct FolderReader::Node {
     // The folder itself, kept open while subfolders remain to be opened
     // from it (unopened counts them), so that opening each is one step
     // rather than a lookup of every folder from the root down.
-    OpenFolder folder;
+    FdHandle folder;
     std::atomic<size_t> unopened{0};
     State state = State::Unread;
     Listing listing;
@@ -155,14 +155,14 @@ void FolderReader::read(Node& node, Scratch& scratch)
     scratch.files.clear();
     size_t summed = 0;
     Node* const parent = node.parent;
-    const bool fromParent = parent && parent->folder.isOpen();
+    const bool fromParent = parent && parent->folder.valid();
     // A subfolder is never opened through a symbolic link that took its
     // place after its folder was listed; the root may be a link.
     DirectoryReader dir(
-        fromParent ? parent->folder.fd() : AT_FDCWD, fromParent ? node.path.c_str() + node.nameAt : node.path.c_str(),
+        fromParent ? parent->folder.get() : AT_FDCWD, fromParent ? node.path.c_str() + node.nameAt : node.path.c_str(),
         parent ? DirectoryReader::Links::Refuse : DirectoryReader::Links::Follow, everyName(), listMask_);
     if (fromParent && parent->unopened.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        parent->folder.close();
+        parent->folder = FdHandle();
         openFolders_.fetch_sub(1, std::memory_order_relaxed);
     }
     listing.opened = dir.opened();

@@ -89,22 +89,7 @@ DirectoryReader::DirectoryReader(int dirFd, const char* path, Links links, const
       pattern_(pattern), attrMask_(attrMask)
 {}
 
-OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-void OpenFolder::close()
-{
-    if (fd_ >= 0)
-        ::close(std::exchange(fd_, -1));
-}
-
-OpenFolder DirectoryReader::release()
+FdHandle DirectoryReader::release()
 {
     filled_ = at_ = 0;
     return std::move(folder_);
@@ -112,9 +97,9 @@ OpenFolder DirectoryReader::release()
 
 bool DirectoryReader::fill()
 {
-    if (!folder_.isOpen())
+    if (!folder_.valid())
         return false;
-    filled_ = getdents64(folder_.fd(), buffer_, sizeof buffer_);
+    filled_ = getdents64(folder_.get(), buffer_, sizeof buffer_);
     at_ = 0;
     return filled_ > 0; // the end, or a folder that went away midway
 }
@@ -138,7 +123,7 @@ const DirEntry* DirectoryReader::next(const std::atomic<bool>* stop)
         if (!pattern_.matchesEverything() && !pattern_.matches(name))
             continue;
         // The entry may have gone, or changed type, since it was read.
-        if (!statEntry(folder_.fd(), name, entry_) || !entryMatchesMask(entry_.attr, attrMask_))
+        if (!statEntry(folder_.get(), name, entry_) || !entryMatchesMask(entry_.attr, attrMask_))
             continue;
         return &entry_;
     }

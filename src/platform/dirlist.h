@@ -12,13 +12,13 @@
 // the directory reports decide most rejections before any statx, and one
 // entry object is reused for the whole listing.
 
+#include "fdhandle.h"
 #include "fsentry.h"
 #include "namepattern.h"
 
 #include <atomic>
 #include <functional>
 #include <string>
-#include <utility>
 
 // Whether an entry with these attributes passes the mask.
 inline bool entryMatchesMask(int attr, int mask)
@@ -29,26 +29,6 @@ inline bool entryMatchesMask(int attr, int mask)
 
 // Bytes of directory entries read per call: most folders fit in one.
 inline constexpr size_t kListingBuffer = 32768;
-
-// An open folder, closed with the object (or by close()): folders can be
-// opened relative to it.
-class OpenFolder {
-public:
-    OpenFolder() = default;
-    explicit OpenFolder(int fd) : fd_(fd) {}
-    ~OpenFolder() { close(); }
-    OpenFolder(OpenFolder&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    OpenFolder& operator=(OpenFolder&& other) noexcept;
-    OpenFolder(const OpenFolder&) = delete;
-    OpenFolder& operator=(const OpenFolder&) = delete;
-
-    bool isOpen() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
-    void close();
-
-private:
-    int fd_ = -1;
-};
 
 // Reads one folder's matching entries, one at a time, for walks over
 // millions of entries: no call through a function object per entry, and
@@ -66,19 +46,19 @@ public:
     DirectoryReader(const DirectoryReader&) = delete;
     DirectoryReader& operator=(const DirectoryReader&) = delete;
 
-    bool opened() const { return folder_.isOpen(); }
+    bool opened() const { return folder_.valid(); }
     // The next matching entry, valid until the next call; nullptr at the
     // end, once *stop is true (when given), or when the folder went away
     // midway (what was read stands).
     const DirEntry* next(const std::atomic<bool>* stop = nullptr);
     // Hands the open folder over (closed, if it could not be opened); the
     // reader ends with it.
-    OpenFolder release();
+    FdHandle release();
 
 private:
     bool fill();
 
-    OpenFolder folder_;
+    FdHandle folder_;
     const NamePattern& pattern_;
     const int attrMask_;
     long filled_ = 0;

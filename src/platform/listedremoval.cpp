@@ -54,29 +54,6 @@ void splitPath(const std::string& path, std::string& folder, std::string& name)
 
 } // namespace
 
-FdHandle::~FdHandle()
-{
-    if (fd_ >= 0)
-        close(fd_);
-}
-
-FdHandle& FdHandle::operator=(FdHandle&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-int FdHandle::release()
-{
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
 FdHandle openFolderNoLinks(const std::string& folder)
 {
     const int fd = openBeneathNoLinks(folder);

@@ -7,25 +7,11 @@
 // only a file that is still the listed one (device, inode, size and
 // modification time) is removed, by name in that open folder.
 
+#include "fdhandle.h"
 #include "fsentry.h"
 
 #include <cstdint>
 #include <string>
-
-// An open file descriptor, closed with its scope.
-class FdHandle {
-public:
-    explicit FdHandle(int fd = -1) : fd_(fd) {}
-    ~FdHandle();
-    FdHandle(FdHandle&& other) noexcept : fd_(other.release()) {}
-    FdHandle& operator=(FdHandle&& other) noexcept;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release();
-
-private:
-    int fd_;
-};
 
 // Opens a folder (absolute, or relative to the current folder) following
 // no symbolic link on the way, its last step included: openat2 with
