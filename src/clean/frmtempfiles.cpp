@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,23 +124,15 @@ void TfrmTempFiles::done(int result)
 }
 
 // Lines added here are never added twice, whatever their case.
-void TfrmTempFiles::addLine(const std::string& line)
-{
-    if (!PickList1->containsWithoutCase(line))
-        PickList1->addLine(line);
-}
-
 void TfrmTempFiles::btAddClick()
 {
     TfrmSelectExtension picker(this);
     if (picker.exec() != QDialog::Accepted)
         return;
-    if (picker.multipleChosen) {
-        for (const std::string& line : picker.selectedLines())
-            addLine(line);
-    } else if (!picker.chosenPattern.empty() && picker.chosenPattern != "*.*") {
-        addLine(picker.chosenPattern + "\t" + picker.chosenDescription);
-    }
+    if (picker.multipleChosen)
+        PickList1->addMissingLines(picker.selectedLines());
+    else if (!picker.chosenPattern.empty() && picker.chosenPattern != "*.*")
+        PickList1->addMissingLines({picker.chosenPattern + "\t" + picker.chosenDescription});
 }
 
 void TfrmTempFiles::btDeleteClick()
@@ -159,6 +152,8 @@ void TfrmTempFiles::btClearClick()
 // More than the four a list never saved starts with; nothing is removed.
 void TfrmTempFiles::btDefaultsClick()
 {
+    std::vector<std::string> lines;
     for (const char* ext : {".tmp", ".temp", ".fts", ".bak", ".old", ".$$$"})
-        addLine(FileTypeListLine(std::string("*") + ext));
+        lines.push_back(FileTypeListLine(std::string("*") + ext));
+    PickList1->addMissingLines(lines);
 }

@@ -26,7 +26,6 @@ protected:
 private:
     void ReadInFromDisk();
     void WriteOutToDisk();
-    void addLine(const std::string& line);
     void btAddClick();
     void btDeleteClick();
     void btClearClick();

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -204,36 +205,89 @@ void endLastLine(std::string& content, const std::string& eol)
     content += content.back() == '\r' ? "\n" : eol;
 }
 
-void setValue(std::string& content, std::string_view section, std::string_view key, std::string_view value)
+std::string foldedName(std::string_view name)
 {
+    std::string folded(name);
+    for (char& c : folded)
+        c = foldCase(c);
+    return folded;
+}
+
+// Stores the keys of a batch in one pass over the file, however many there
+// are: a key the section holds is replaced in place (in its first line of
+// that name), the others go in the order given after the last line of the
+// section that holds anything, so that the blank line before the next
+// section stays where it is. A section that is missing is added at the end.
+// A key given twice keeps its first place and its last value.
+void setValues(std::string& content, std::string_view section, const ProfileFile::Entries& entries)
+{
+    if (entries.empty())
+        return;
     const std::vector<Line> lines = splitLines(content);
     const std::string eol = lineEndOf(content);
-    const std::string entry = std::string(key) + "=" + std::string(value);
     const std::optional<SectionSpan> span = findSection(lines, section);
+
+    // Where each key of the section is: a line of the file, or a place among
+    // the keys added.
+    struct Place {
+        bool added = false;
+        std::size_t index = 0;
+    };
+    std::unordered_map<std::string, Place> places;
+    if (span)
+        for (std::size_t i = span->end; i-- > span->header + 1;)
+            if (lines[i].kind == Line::Key)
+                places[foldedName(lines[i].name)] = {false, i};
+    std::unordered_map<std::size_t, std::string> replaced; // line index -> its new text
+    std::vector<std::string> added;
+    for (const auto& [key, value] : entries) {
+        std::string entry = key;
+        entry += '=';
+        entry += value;
+        const auto found = places.find(foldedName(key));
+        if (found == places.end()) {
+            // It reads back under its name without blanks around it.
+            places.emplace(foldedName(trim(key)), Place{true, added.size()});
+            added.push_back(std::move(entry));
+        } else if (found->second.added) {
+            added[found->second.index] = std::move(entry);
+        } else {
+            replaced[found->second.index] = std::move(entry);
+        }
+    }
+
+    std::string block;
+    for (const std::string& entry : added)
+        block += entry + eol;
     if (!span) {
         endLastLine(content, eol);
         if (!content.empty())
             content += eol;
-        content += "[" + std::string(section) + "]" + eol + entry + eol;
+        content += "[" + std::string(section) + "]" + eol + block;
         return;
     }
-    if (const Line* line = findKey(lines, *span, key)) {
-        content.replace(line->begin, line->end - line->begin, entry);
-        return;
-    }
-    // A new key goes after the last line of the section that holds anything,
-    // so that the blank line before the next section stays where it is.
     std::size_t last = span->header;
     for (std::size_t i = span->header + 1; i < span->end; ++i)
         if (!trim(std::string_view(content).substr(lines[i].begin, lines[i].end - lines[i].begin)).empty())
             last = i;
-    const Line& after = lines[last];
-    if (after.next == content.size() && content.back() != '\n') {
-        endLastLine(content, eol);
-        content += entry + eol;
-    } else {
-        content.insert(after.next, entry + eol);
+
+    std::string out;
+    out.reserve(content.size() + block.size() + replaced.size() * 16);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        if (const auto it = replaced.find(i); it != replaced.end()) {
+            out += it->second;
+            out.append(content, line.end, line.next - line.end);
+        } else {
+            out.append(content, line.begin, line.next - line.begin);
+        }
+        if (i == last && !block.empty()) {
+            if (line.next == content.size())
+                endLastLine(out, eol);
+            out += block;
+        }
     }
+    content = std::move(out);
 }
 
 // A section name as the file holds it: a line break would end the header,
@@ -445,10 +499,7 @@ ProfileFile::Entries ProfileFile::readSection(std::string_view section) const
     for (std::size_t i = span->header + 1; i < span->end; ++i) {
         if (lines[i].kind != Line::Key)
             continue;
-        std::string folded(lines[i].name);
-        for (char& c : folded)
-            c = foldCase(c);
-        if (seen.insert(folded).second)
+        if (seen.insert(foldedName(lines[i].name)).second)
             entries.emplace_back(std::string(lines[i].name), cutValue(lines[i].value));
     }
     return entries;
@@ -479,8 +530,7 @@ void ProfileFile::writeStrings(std::string_view section, const Entries& entries)
     // little we know of it.
     if (read == ReadResult::Failed)
         throw ProfileWriteError(path_);
-    for (const auto& [key, value] : entries)
-        setValue(content, stored, key, value);
+    setValues(content, stored, entries);
     if (!replaceFile(target, content, read == ReadResult::Ok ? &st : nullptr))
         throw ProfileWriteError(path_);
 }

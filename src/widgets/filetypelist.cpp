@@ -4,7 +4,9 @@
 #include "qttext.h"
 
 #include <QHeaderView>
+#include <QItemSelection>
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -68,22 +70,54 @@ void FileTypeList::setClickToggles(bool on)
     setSelectionMode(on ? MultiSelection : ExtendedSelection);
 }
 
+// The list is filled in one insertion, not a line at a time: each insertion
+// makes the view lay out and the model move what follows, so lines added
+// one by one cost time that grows with the square of their number.
 void FileTypeList::setLines(const std::vector<std::string>& lines)
 {
     clear();
+    std::vector<const std::string*> order;
+    order.reserve(lines.size());
     for (const std::string& l : lines)
-        addLine(l);
+        order.push_back(&l);
+    // Stable: lines equal without regard to case keep the order given, as
+    // when each went in after those equal to it.
+    if (sorted_)
+        std::stable_sort(order.begin(), order.end(),
+                         [](const std::string* a, const std::string* b) { return lessWithoutCase(*a, *b); });
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(order.size()));
+    for (const std::string* l : order)
+        items.append(makeItem(*l));
+    addTopLevelItems(items);
 }
 
 void FileTypeList::addLine(const std::string& line)
 {
     int at = topLevelItemCount();
     if (sorted_) {
-        at = 0;
-        while (at < topLevelItemCount() && !lessWithoutCase(line, lineOf(topLevelItem(at))))
-            ++at;
+        // After every line it does not sort before.
+        int low = 0;
+        while (low < at) {
+            const int middle = low + (at - low) / 2;
+            if (lessWithoutCase(line, lineOf(topLevelItem(middle))))
+                at = middle;
+            else
+                low = middle + 1;
+        }
     }
     insertTopLevelItem(at, makeItem(line));
+}
+
+void FileTypeList::addMissingLines(const std::vector<std::string>& lines)
+{
+    std::unordered_set<std::string> present;
+    present.reserve(static_cast<size_t>(topLevelItemCount()) + lines.size());
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        present.insert(upperAscii(lineOf(topLevelItem(i))));
+    for (const std::string& line : lines)
+        if (present.insert(upperAscii(line)).second)
+            addLine(line);
 }
 
 bool FileTypeList::containsWithoutCase(const std::string& line) const
@@ -121,10 +155,15 @@ void FileTypeList::setLineSelected(int index, bool on)
         item->setSelected(on);
 }
 
+// One change of the selection for all the lines: selecting them one by one
+// tells the listeners once per line, and each of them may count the lines.
 void FileTypeList::selectAllLines(bool on)
 {
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        topLevelItem(i)->setSelected(on);
+    const int count = topLevelItemCount();
+    if (count == 0)
+        return;
+    const QItemSelection all(indexFromItem(topLevelItem(0)), indexFromItem(topLevelItem(count - 1), columnCount() - 1));
+    selectionModel()->select(all, on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 std::vector<std::string> FileTypeList::selectedLines() const
@@ -144,9 +183,23 @@ int FileTypeList::selectedCount() const
     return n;
 }
 
+// The lines kept are taken out and put back in one go: taking the selected
+// ones out one by one costs the square of their number.
 void FileTypeList::removeSelectedLines()
 {
-    for (int i = topLevelItemCount() - 1; i >= 0; --i)
-        if (topLevelItem(i)->isSelected())
-            delete takeTopLevelItem(i);
+    std::vector<bool> selected;
+    selected.reserve(static_cast<size_t>(topLevelItemCount()));
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        selected.push_back(topLevelItem(i)->isSelected());
+    if (std::find(selected.begin(), selected.end(), true) == selected.end())
+        return;
+    const QList<QTreeWidgetItem*> all = invisibleRootItem()->takeChildren();
+    QList<QTreeWidgetItem*> kept;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (selected[static_cast<size_t>(i)])
+            delete all[i];
+        else
+            kept.append(all[i]);
+    }
+    addTopLevelItems(kept);
 }

@@ -27,6 +27,9 @@ public:
     void setLines(const std::vector<std::string>& lines);
     // Adds one line (in its sorted place when sorted).
     void addLine(const std::string& line);
+    // Adds each line unless a line equal to it without regard to case is
+    // present or came earlier in lines.
+    void addMissingLines(const std::vector<std::string>& lines);
     // Whether a line equal to line, without regard to case, is present.
     bool containsWithoutCase(const std::string& line) const;
     std::vector<std::string> lines() const;

@@ -8,6 +8,7 @@
 #include "support/tempdir.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -128,6 +129,22 @@ TEST_F(SettingsFileTest, SavedListLoadsBackAndStoresPatternsOnly)
     EXPECT_TRUE(LoadList("Include").empty());
     // Other sections are not touched.
     EXPECT_EQ(LoadList("Exclude"), linesOf({"*.doc", "*.exe", "*.dll"}));
+}
+
+// A long list saved, and saved again shorter in another order (each key
+// replaced in place): each time it loads back as saved.
+TEST_F(SettingsFileTest, ALongListLoadsBackAsSaved)
+{
+    std::vector<std::string> patterns;
+    for (int i = 0; i < 3000; ++i)
+        patterns.push_back("*.x" + std::to_string(i));
+    SaveList("TempFiles", linesOf(patterns));
+    EXPECT_EQ(LoadList("TempFiles"), linesOf(patterns));
+    std::reverse(patterns.begin(), patterns.end());
+    patterns.resize(2000);
+    SaveList("TempFiles", linesOf(patterns));
+    EXPECT_EQ(LoadList("TempFiles"), linesOf(patterns));
+    EXPECT_EQ(LoadList("Include"), linesOf({"*.doc", "*.exe", "*.dll"}));
 }
 
 TEST_F(SettingsFileTest, SaveListRefusesAPatternThatWouldInjectKeys)

@@ -170,6 +170,45 @@ TEST(ProfileFile, WritesIntegersAndBatchesIntoOneSection)
     EXPECT_EQ(file.readInteger("t", "N", 0), 16);
 }
 
+// A batch lands as its keys written one after another would: keys present
+// replaced in place (the first of a name), new ones in the order given after
+// the last line of the section, a key given twice in its first place with
+// its last value, a missing section added whole.
+TEST(ProfileFile, ABatchLandsAsItsKeysOneByOneWould)
+{
+    const struct {
+        const char* what;
+        std::string before;
+        const char* section;
+        ProfileFile::Entries entries;
+        std::string after;
+    } cases[] = {
+        {"mixed",
+         "[A]\nx=1\n\n[B]\ny=2\n",
+         "a",
+         {{"new1", "1"}, {"X", "9"}, {"new2", "2"}, {"new1", "3"}},
+         "[A]\nX=9\nnew1=3\nnew2=2\n\n[B]\ny=2\n"},
+        {"new section in a CRLF file",
+         "[A]\r\nx=1",
+         "N",
+         {{"k1", "a"}, {"k2", "b"}, {"K1", "c"}},
+         "[A]\r\nx=1\r\n\r\n[N]\r\nK1=c\r\nk2=b\r\n"},
+        {"first of a key given twice in the file", "[A]\nk=1\nk=2\n", "A", {{"K", "3"}}, "[A]\nK=3\nk=2\n"},
+        {"after the last key, its line end added",
+         "[A]\n\n[B]\nk=1",
+         "B",
+         {{"k", "2"}, {"m", "3"}},
+         "[A]\n\n[B]\nk=2\nm=3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ProfileFile file(dir.write("s.ini", c.before));
+        file.writeStrings(c.section, c.entries);
+        EXPECT_EQ(slurp(file.path()), c.after);
+    }
+}
+
 TEST(ProfileFile, LongLinesAreCutOnReadAndKeptOnWrite)
 {
     TempDir dir;
