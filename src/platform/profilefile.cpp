@@ -314,6 +314,13 @@ void checkNames(const ProfileFile::Entries& entries)
     }
 }
 
+// The folder part of a path ("." for a bare name).
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
 // Creates the folder and its missing parents, private to the user as the
 // XDG rules ask for settings folders.
 bool makeFolders(const std::string& dir)
@@ -348,9 +355,8 @@ bool writeAll(int fd, const std::string& content)
 // the old one whole. An existing file keeps its permissions and owner.
 bool replaceFile(const std::string& target, const std::string& content, const struct stat* old)
 {
-    const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string dir = folderOf(target);
+    const std::string base = target.substr(target.rfind('/') + 1);
     if (!makeFolders(dir))
         return false;
     const std::string tempPrefix = dir + "/." + base + "." + std::to_string(::getpid()) + "-";
@@ -382,9 +388,23 @@ bool replaceFile(const std::string& target, const std::string& content, const st
     return ok;
 }
 
+std::string resolved(const std::string& path)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
 // A settings file that is a link to another file is updated there, so that
-// the link stays; but only a link of the user's own to a file of the user's
-// own. Empty when the link may not be written through.
+// the link stays; but only where the link leads to a file inside the
+// settings file's own folder, whoever made it and whoever runs the program:
+// a link leading anywhere else may have been planted to have the program
+// (root's, say) rewrite a file it never meant to touch. Within the folder
+// only a link of the user's own to a file of the user's own is followed.
+// Empty when the link may not be written through.
 std::string writeTarget(const std::string& path)
 {
     struct stat st {};
@@ -392,23 +412,22 @@ std::string writeTarget(const std::string& path)
         return path;
     if (st.st_uid != ::geteuid())
         return {};
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return path;
-    std::string resolved(real);
-    std::free(real);
-    struct stat target {};
-    if (::stat(resolved.c_str(), &target) == 0 && target.st_uid != ::geteuid())
+    std::string target = resolved(path);
+    if (target.empty())
+        return path; // leads nowhere: the link itself is replaced
+    const std::string folder = resolved(folderOf(path));
+    if (folder.empty() || target.size() <= folder.size() || target.compare(0, folder.size(), folder) != 0 ||
+        (folder != "/" && target[folder.size()] != '/'))
         return {};
-    return resolved;
+    struct stat targetSt {};
+    if (::stat(target.c_str(), &targetSt) == 0 && targetSt.st_uid != ::geteuid())
+        return {};
+    return target;
 }
 
 std::string lockPath(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return dir + "/." + base + ".lock";
+    return folderOf(path) + "/." + path.substr(path.rfind('/') + 1) + ".lock";
 }
 
 // The files this thread holds locked, so that a lock taken inside another

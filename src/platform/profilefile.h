@@ -22,9 +22,11 @@
 // ProfileLock across both.
 //
 // A settings file that is a symbolic link is written where it leads only
-// when the link and its target belong to the user running the program: root
-// must not be led into rewriting a file of its own by a link another user
-// planted in a folder they can write.
+// when it leads to a file inside the settings file's own folder, and the
+// link and that file belong to the user running the program. A link leading
+// out of the folder is refused whoever owns it (root's own included): root
+// must not be led into rewriting a file of its own by a link planted in a
+// folder someone else can write.
 
 #include <cstdint>
 #include <optional>

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -257,6 +258,32 @@ TEST_F(SettingsFileTest, RefusedWriteNamesTheFileAndKeepsWhatWasStored)
     }
     EXPECT_EQ(settingsText(), stored);
     EXPECT_EQ(ReadTally().deletedCount, 2);
+}
+
+// The settings file, and the placement file beside it, replaced by links to
+// a file outside the settings folder: every write is refused with the usual
+// message, and the file the links lead to is left as it was.
+TEST_F(SettingsFileTest, LinksOutOfTheSettingsFolderAreNotWrittenThrough)
+{
+    const std::string outside = dir_.write("elsewhere/precious", "[Kelvane]\nNdelete=7\n");
+    dir_.mkdir("kelvane");
+    std::filesystem::create_symlink(outside, settingsFilePath());
+    std::filesystem::create_symlink(outside, placementFilePath());
+    const WindowPlacementRecord place = WindowPlacementRecord::parse("0 1 -1 -1 -1 -1 10 20 500 400 ");
+    for (const auto& write : {std::function<void()>([] { AddToDeletionTally(1, 1, 0, 0); }),
+                              std::function<void()>([] { SaveList("TempFiles", {"*.a"}); }),
+                              std::function<void()>([&] { place.write(kPlacementFileName, "", "frmMods"); })}) {
+        try {
+            write();
+            ADD_FAILURE() << "written through the link";
+        } catch (const ProfileWriteError& e) {
+            EXPECT_NE(std::string(e.what()).rfind("Unable to write to " + settingsFolder() + "/", 0), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(settingsText(outside), "[Kelvane]\nNdelete=7\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(settingsFilePath()));
+    EXPECT_TRUE(std::filesystem::is_symlink(placementFilePath()));
 }
 
 struct ParseCase {

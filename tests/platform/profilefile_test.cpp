@@ -341,4 +341,50 @@ TEST(ProfileFile, NeverWritesThroughALinkSomeoneElsePlanted)
     }
 }
 
+// A link in the settings folder that leads out of it is never written
+// through, whoever made it and whoever runs the program (root included, for
+// whom the link and the file it leads to are its own): the write fails with
+// the usual message, and the file outside stays as it was. A link that stays
+// inside the folder is written through.
+TEST(ProfileFile, NeverWritesThroughALinkLeadingOutOfItsFolder)
+{
+    TempDir dir;
+    const std::string folder = dir.mkdir("settings");
+    const std::string outside = dir.write("outside.ini", "[A]\nk=1\n");
+    dir.write("settings/inside/real.ini", "[A]\nk=1\n");
+    fs::create_directory_symlink(dir.path(), folder + "/up");
+    fs::create_symlink(outside, folder + "/to-outside.ini");
+    struct Case {
+        const char* name;
+        std::string target;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"absolute.ini", outside, true},
+        {"relative.ini", "../outside.ini", true},
+        {"link-to-link.ini", "to-outside.ini", true},
+        {"through-a-folder-link.ini", "up/outside.ini", true},
+        {"inside.ini", "inside/real.ini", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string link = folder + "/" + c.name;
+        fs::create_symlink(c.target, link);
+        const std::string before = slurp(link);
+        try {
+            ProfileFile(link).writeString("Kelvane", "Ndelete", "1");
+            EXPECT_FALSE(c.refused) << "written through the link";
+        } catch (const ProfileWriteError& e) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + link);
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        if (c.refused)
+            EXPECT_EQ(slurp(link), before);
+        else
+            EXPECT_EQ(slurp(link), before + "\n[Kelvane]\nNdelete=1\n");
+    }
+    EXPECT_EQ(slurp(outside), "[A]\nk=1\n");
+}
+
 } // namespace
