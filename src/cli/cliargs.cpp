@@ -213,6 +213,12 @@ std::optional<size_t> CliArgs::choice(std::string_view name, std::initializer_li
     return std::nullopt;
 }
 
+int writeStandardOutput(std::string_view text)
+{
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
 int cliUsageError(const CliCommand& command, const std::string& message)
 {
     if (!message.empty())
@@ -239,9 +245,7 @@ std::optional<CliArgs> parseCliArgs(const CliCommand& command, const std::vector
         return std::nullopt;
     }
     if (parser.isSet(QString::fromLatin1(kHelpOption.name))) {
-        const std::string help = command.helpText();
-        std::fwrite(help.data(), 1, help.size(), stdout);
-        status = std::fflush(stdout) == 0 ? 0 : 1;
+        status = writeStandardOutput(command.helpText());
         return std::nullopt;
     }
     // Each option found with its value, in command-line order: the k-th

@@ -78,6 +78,11 @@ private:
     bool json_;
 };
 
+// Writes a text that is the whole of a command's output (a help text, the
+// version) to standard output: status 0 when all of it was taken, 1 when it
+// could not be (a full disk, a closed pipe).
+int writeStandardOutput(std::string_view text);
+
 // Status 2, the message (one line) and the usage line on standard error: for
 // arguments a command does not understand.
 int cliUsageError(const CliCommand& command, const std::string& message);

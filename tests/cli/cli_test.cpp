@@ -3,6 +3,7 @@
 #include "support/clirun.h"
 #include "support/tempdir.h"
 
+#include <QProcess>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
@@ -167,6 +168,35 @@ TEST(CliArguments, HelpListsEachCommandsOptionsWithTheirDefaults)
     const RunResult version = runCli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "kelvane-cli 2.7\n");
+}
+
+// Help and version text that standard output cannot take (a full disk)
+// give status 1, as every command's rows do, in each of their forms.
+TEST(CliArguments, HelpAndVersionToAFullDeviceFail)
+{
+    const std::vector<std::vector<std::string>> forms = {
+        {"--help"},
+        {"-h"},
+        {"help"},
+        {"help", "dups"},
+        {"help", "nosuch"},
+        {"--version"},
+        {"dups", "--help"},
+        {"dups", "-h"},
+        {"crc", "/nowhere", "-h"},
+    };
+    for (const auto& args : forms) {
+        QProcess full;
+        full.setStandardOutputFile(QStringLiteral("/dev/full"));
+        QStringList list;
+        for (const std::string& a : args)
+            list << QString::fromStdString(a);
+        full.start(QStringLiteral(KELVANE_CLI), list);
+        ASSERT_TRUE(full.waitForFinished(60000));
+        EXPECT_EQ(full.exitCode(), 1) << args.front() << " " << args.back();
+        // The same form with room for its text succeeds.
+        EXPECT_EQ(runCli(args).status, 0) << args.front() << " " << args.back();
+    }
 }
 
 // Cells are searched for control characters eight bytes at a time: each byte
