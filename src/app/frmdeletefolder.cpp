@@ -53,6 +53,7 @@ FolderDeletionOutcome RemoveFolderReported(const ChosenFolder& folder, bool recy
     outcome.recycled = recycle;
     if (removeEmptyFolderIfSame(folder.path, folder.identity)) {
         outcome.wasEmpty = true;
+        outcome.tree.end = FolderTreeResult::End::Removed;
         outcome.tree.folderRemoved = true;
         return outcome;
     }
@@ -60,10 +61,10 @@ FolderDeletionOutcome RemoveFolderReported(const ChosenFolder& folder, bool recy
         folder.path, recycle, [](const std::string& question) { return AskYesNoCancel(question) == Answer::Yes; },
         &folder.identity);
     const FolderTreeResult& tree = outcome.tree;
-    // Whatever stopped it, a folder still there is not deleted.
-    const bool whole = tree.completed && tree.folderRemoved;
-    const std::string note = whole ? "" : " (Note: Deletion operation canceled ... not all files deleted)";
-    if (tree.fileCount > 0 || (!tree.folderRemoved && !tree.stopped))
+    using End = FolderTreeResult::End;
+    const std::string note =
+        tree.end == End::Removed ? "" : " (Note: Deletion operation canceled ... not all files deleted)";
+    if (tree.fileCount > 0 || (!tree.folderRemoved && tree.end != End::Stopped))
         ShowInfoBox((recycle ? "Recycled " : "Deleted ") + FormatThousands(tree.fileCount) +
                     " files for a savings of " + FormatThousands(tree.byteTotal) + " bytes." + note);
     if (recycle)

@@ -84,7 +84,9 @@ public:
 
     FolderTreeResult result() const
     {
-        return {fileCount_, byteTotal_, !stopped_ && !leftMount_ && !lost_, stopped_, false};
+        using End = FolderTreeResult::End;
+        const End end = stopped_ ? End::Stopped : lost_ ? End::Changed : leftMount_ ? End::LeftBehind : End::Removed;
+        return {fileCount_, byteTotal_, end, false};
     }
 
 private:
@@ -228,7 +230,7 @@ FolderTreeResult DeleteFolderTree(const std::string& folder, bool recycle, const
         return {};
     if (expected && !entry.identity().sameObject(*expected)) {
         FolderTreeResult moved;
-        moved.completed = false;
+        moved.end = FolderTreeResult::End::Changed;
         return moved;
     }
     TreeRemover remover(recycle, ask, entry.device);
@@ -236,5 +238,9 @@ FolderTreeResult DeleteFolderTree(const std::string& folder, bool recycle, const
     FolderTreeResult result = remover.result();
     struct stat st {};
     result.folderRemoved = fstatat(parentFd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    // A walk that ran to its end has removed the tree only if the folder is
+    // gone: a file the system would not remove keeps it.
+    if (result.end == FolderTreeResult::End::Removed && !result.folderRemoved)
+        result.end = FolderTreeResult::End::LeftBehind;
     return result;
 }

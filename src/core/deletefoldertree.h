@@ -26,14 +26,19 @@
 using AttributeQuestion = std::function<bool(const std::string& question)>;
 
 struct FolderTreeResult {
+    // How the removal ended.
+    enum class End {
+        Removed,    // the folder is gone, with everything in it
+        Stopped,    // the user answered "no" to a question: that file and what was not reached stay
+        LeftBehind, // something could not be removed (a file or folder the system kept, a mount point
+                    // inside, a folder that could not be entered or reached), so the folder stays
+        Changed,    // the folder was not the one expected, or the tree moved while it was removed
+    };
     std::int64_t fileCount = 0; // files actually removed (or sent to the bin)
     FileSize byteTotal = 0;     // their sizes
-    // False when the user stopped the removal, a mount point was left
-    // inside the tree, or the tree moved while it was removed.
-    bool completed = true;
-    bool stopped = false; // the user answered "no" to a question
-    // Whether the folder itself is gone. It stays when anything in it could
-    // not be removed, also when the removal ran to its end.
+    End end = End::LeftBehind;
+    // Whether nothing is at the folder's path any more: true whenever end is
+    // Removed, and also when the tree moved away while it was removed.
     bool folderRemoved = false;
 };
 

@@ -196,7 +196,7 @@ TEST_F(DelDirectoryTest, TheRemovalIsReportedAndCountedAsItEnded)
         EXPECT_TRUE(outcome.confirmed);
         EXPECT_EQ(outcome.recycled, c.recycle);
         EXPECT_FALSE(outcome.wasEmpty);
-        EXPECT_EQ(outcome.tree.completed, completed);
+        EXPECT_EQ(outcome.tree.end == FolderTreeResult::End::Removed, completed);
         EXPECT_EQ(outcome.tree.folderRemoved, completed);
         EXPECT_EQ(exists(folder), !completed);
         const auto& boxes = MessageService::shown();

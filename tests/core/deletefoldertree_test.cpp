@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using End = FolderTreeResult::End;
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(DeleteFolderTree, RemovesNestedFoldersAndCountsTheirFiles)
 
     EXPECT_EQ(result.fileCount, 3);
     EXPECT_EQ(result.byteTotal, 123);
-    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.end, End::Removed);
     EXPECT_TRUE(result.folderRemoved);
     EXPECT_TRUE(answers.asked.empty());
     EXPECT_FALSE(exists(tmp / "root"));
@@ -119,7 +120,7 @@ TEST(DeleteFolderTree, AReadOnlyHiddenFileIsAskedAboutTwiceAndGoesOnYes)
     EXPECT_EQ(answers.asked, expected);
     EXPECT_EQ(result.fileCount, 1);
     EXPECT_EQ(result.byteTotal, 40);
-    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.end, End::Removed);
     EXPECT_FALSE(exists(tmp / "root"));
 }
 
@@ -147,7 +148,7 @@ TEST(DeleteFolderTree, NoStopsAtOnceAndKeepsWhatWasRemovedBefore)
     });
 
     EXPECT_EQ(questions, 2);
-    EXPECT_FALSE(result.completed);
+    EXPECT_EQ(result.end, End::Stopped);
     EXPECT_FALSE(result.folderRemoved);
     EXPECT_TRUE(exists(file));
     EXPECT_TRUE(ownerCanWrite(file));
@@ -173,7 +174,7 @@ TEST(DeleteFolderTree, LinksAreRemovedThemselvesAndTheirTargetsStay)
     Answers answers;
     const FolderTreeResult result = DeleteFolderTree(tmp / "root", false, answers.question());
 
-    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.end, End::Removed);
     EXPECT_FALSE(exists(tmp / "root"));
     EXPECT_TRUE(exists(outsideFile));
     EXPECT_EQ(fs::file_size(outsideFile), 9u);
@@ -228,7 +229,7 @@ TEST(DeleteFolderTree, AFileThatCannotBeRemovedIsNotCountedAndItsFolderStays)
 
     EXPECT_EQ(result.fileCount, 1);
     EXPECT_EQ(result.byteTotal, 5);
-    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.end, End::LeftBehind);
     EXPECT_FALSE(result.folderRemoved);
     EXPECT_TRUE(exists(stuck));
     EXPECT_FALSE(exists(tmp / "root/gone.bin"));
@@ -259,7 +260,7 @@ TEST(DeleteFolderTree, AnotherMountedFileSystemIsLeftInPlace)
     Answers answers;
     const FolderTreeResult result = DeleteFolderTree(tmp / "root", false, answers.question());
 
-    EXPECT_FALSE(result.completed);
+    EXPECT_EQ(result.end, End::LeftBehind);
     EXPECT_FALSE(result.folderRemoved);
     EXPECT_EQ(result.fileCount, 1);
     EXPECT_TRUE(exists(inside));
@@ -294,7 +295,7 @@ TEST(DeleteFolderTree, ABindMountInsideTheTreeIsLeftInPlace)
         Answers answers;
         const FolderTreeResult result = DeleteFolderTree(tmp / "root", false, answers.question());
 
-        EXPECT_FALSE(result.completed);
+        EXPECT_EQ(result.end, End::LeftBehind);
         EXPECT_FALSE(result.folderRemoved);
         EXPECT_EQ(result.fileCount, 1);
         EXPECT_EQ(result.byteTotal, 5);
@@ -331,7 +332,7 @@ TEST(DeleteFolderTree, ATreeDeeperThanTheOpenFileLimitGoesWhole)
         const rlimit low{64, 64};
         setrlimit(RLIMIT_NOFILE, &low);
         const FolderTreeResult result = DeleteFolderTree(top, false, [](const std::string&) { return true; });
-        _exit(result.folderRemoved && result.completed && result.fileCount == kLevels ? 0 : 1);
+        _exit(result.folderRemoved && result.end == End::Removed && result.fileCount == kLevels ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
