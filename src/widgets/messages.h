@@ -19,5 +19,5 @@ void ShowPrintError();
 // box is a "Confirm" box unless another kind is given (one window asks in an
 // information box).
 bool AskYesNo(std::string_view text, BoxKind kind = BoxKind::Confirm);
-// A "Confirm" question with "Yes", "No" and "Cancel".
+// A "Confirm" question with "Yes", "No" and "Cancel" ("No" the default).
 Answer AskYesNoCancel(std::string_view text);

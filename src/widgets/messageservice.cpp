@@ -58,7 +58,10 @@ Answer showReal(BoxKind kind, BoxButtons buttons, std::string_view text)
         box.setEscapeButton(QMessageBox::No);
         break;
     case BoxButtons::YesNoCancel:
+        // These too guard deletions (a read-only file in a folder being
+        // removed, extensions taken off a list): Return says No.
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     }

@@ -15,8 +15,9 @@
 
 // Plain: no icon, no sound, the program's title as caption.
 enum class BoxKind { Error, Warning, Information, Confirm, Plain };
-// YesNo: "Yes" and "No" with "No" the default, since every such question
-// here guards something that cannot be undone.
+// YesNo: "Yes" and "No"; YesNoCancel adds "Cancel". "No" is the default of
+// both, since every such question here guards something that cannot be
+// undone.
 enum class BoxButtons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 

@@ -1,3 +1,4 @@
+#include "core/deletefoldertree.h"
 #include "widgets/dialogs.h"
 #include "widgets/messages.h"
 #include "widgets/scriptedui.h"
@@ -7,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -116,6 +118,16 @@ TEST_F(MessagesTest, RealBoxesShowPlainTextAndReturnTheButtonPressed)
 
     whenShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
     EXPECT_EQ(AskYesNoCancel("Delete this file?"), Answer::Cancel);
+
+    // The three-button question of a folder's removal ("... is read-only,
+    // delete this file and continue deleting other files?") too: Return
+    // keeps the file.
+    whenShown<QMessageBox>([](QMessageBox& box) {
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(QMessageBox::No));
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    EXPECT_EQ(AskYesNoCancel(attributeQuestion("/d/a.txt", faReadOnly)), Answer::No);
     EXPECT_TRUE(MessageService::shown().empty());
 }
 
