@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -378,4 +379,56 @@ TEST(FolderWalk, AnAbortHalfWayDownTheChainReturns)
     EXPECT_TRUE(walk.walkRoot(chain.root()));
     EXPECT_EQ(entered, chain.depth() / 2);
     EXPECT_EQ(listings, 0);
+}
+
+namespace {
+
+// A chain deeper than the folders a reader keeps open, with names so long
+// that the path of every folder past those passes the system's limit; each
+// level also has a leaf folder listed after the chain goes on, so that it
+// waits with a subfolder still to open. Made one folder at a time from the
+// one above. Returns how many folders there are.
+size_t makeLongNamedComb(const std::string& root, size_t depth)
+{
+    const std::string chain(250, 'c');
+    const std::string leaf(250, 'l');
+    int at = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (size_t level = 0; level < depth && at >= 0; ++level) {
+        EXPECT_EQ(mkdirat(at, chain.c_str(), 0700), 0);
+        EXPECT_EQ(mkdirat(at, leaf.c_str(), 0700), 0);
+        // Whichever the folder lists first goes on.
+        std::string first;
+        listDirectory("/proc/self/fd/" + std::to_string(at), NamePattern("*.*"), faDirectory, [&](const DirEntry& e) {
+            if (first.empty())
+                first = e.name;
+        });
+        const int next = openat(at, first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(at);
+        at = next;
+    }
+    EXPECT_GE(at, 0);
+    close(at);
+    return 1 + 2 * depth;
+}
+
+} // namespace
+
+// Past the folders kept open, a folder is opened one name at a time from
+// the nearest folder above that is open: never by a path too long to open.
+TEST(FolderWalk, OpensEveryFolderOfACombWhosePathsPassTheLimit)
+{
+    TempDir dir;
+    const size_t folders = makeLongNamedComb(dir.path(), FolderReader::kMaxOpenFolders + 20);
+    size_t opened = 0;
+    size_t longest = 0;
+    FolderWalk walk([](const DirEntry&) { return true; }, {nullptr,
+                                                           [&](const FolderReader::Listing& listing) {
+                                                               ++opened;
+                                                               longest = std::max(longest, listing.folder.size());
+                                                           },
+                                                           nullptr, nullptr});
+    EXPECT_TRUE(walk.walkRoot(dir.path()));
+    EXPECT_FALSE(walk.missedFolders());
+    EXPECT_EQ(opened, folders);
+    EXPECT_GT(longest, size_t{4 * 4096});
 }
