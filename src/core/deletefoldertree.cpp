@@ -90,12 +90,14 @@ public:
     }
 
 private:
-    // A folder being emptied: its name in its parent, what it is, its path,
-    // and the names not yet handled.
+    // A folder being emptied: its name in its parent, what it is, the size
+    // of its path (the walk keeps one path, which grows and shrinks as it
+    // goes down and up, so a deep tree costs memory in proportion to its
+    // depth), and the names not yet handled.
     struct Level {
         std::string name;
         FileIdentity identity;
-        std::string path;
+        std::size_t pathSize;
         std::vector<std::string> names;
         std::size_t next = 0;
     };
@@ -120,7 +122,8 @@ private:
         if (!current.valid())
             return;
         std::vector<Level> levels;
-        levels.push_back({top.name, top.identity(), topPath, entryNames(current.get())});
+        std::string path = topPath;
+        levels.push_back({top.name, top.identity(), path.size(), entryNames(current.get())});
         while (!levels.empty() && !stopped_) {
             Level& level = levels.back();
             if (level.next < level.names.size()) {
@@ -128,7 +131,8 @@ private:
                 DirEntry child;
                 if (!statEntry(current.get(), name.c_str(), child))
                     continue;
-                const std::string path = JoinPath(level.path, name);
+                path.resize(level.pathSize);
+                path.append(1, kPathDelim).append(name);
                 if (EntryKind(child) == 2) {
                     removeFile(current.get(), path, child);
                 } else if (EntryKind(child) == 0) {
@@ -137,7 +141,7 @@ private:
                         continue;
                     std::vector<std::string> names = entryNames(sub.get());
                     current = std::move(sub); // the parent's descriptor is let go
-                    levels.push_back({name, child.identity(), path, std::move(names)});
+                    levels.push_back({name, child.identity(), path.size(), std::move(names)});
                 }
                 continue;
             }

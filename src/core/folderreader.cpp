@@ -24,20 +24,23 @@ const NamePattern& everyName()
 struct FolderReader::Node {
     enum class State { Unread, Reading, Read };
 
-    std::string path;
-    size_t nameAt = 0; // where the folder's own name begins in path
-    // Place in the walk (see appendPlace): earlier places come first.
-    std::string place;
+    // The folder's own name; the root's is its path.
+    std::string name;
     size_t depth = 0;
     // The folder this one was listed in. It outlives every subfolder not
     // read yet: the scan lets go of a folder only once it took all its
-    // subfolders, each read.
+    // subfolders, each read. So every folder above one not read yet is there
+    // too.
     Node* parent = nullptr;
+    // Where the folder is in unread_ until it is read.
+    std::list<NodePtr>::iterator slot;
     // The folder itself, kept open while subfolders remain to be opened
     // from it (unopened counts them), so that opening each is one step
-    // rather than a lookup of every folder from the root down.
+    // rather than a lookup of every folder from the root down. It is closed
+    // with the lock held (see finishRead()).
     FdHandle folder;
     std::atomic<size_t> unopened{0};
+    bool openedLastOfParent = false; // read() opened the parent's last subfolder to open
     State state = State::Unread;
     Listing listing;
     size_t entries = 0; // read: the folder, its subfolders and its files
@@ -46,32 +49,9 @@ struct FolderReader::Node {
 
 namespace {
 
-// Places in the walk as bytes: the index of each folder on the way down from
-// the root among its parent's subfolders, each written so that byte order is
-// number order and no number's bytes begin another's (1 byte below 128, 2
-// below 16384, else 5). So a folder's place begins with its parent's, comes
-// after it, and places compare in walk order as plain byte strings, which
-// for most folders fit in a string without an allocation of their own.
-void appendPlace(std::string& place, std::uint32_t index)
-{
-    if (index < 0x80) {
-        place += static_cast<char>(index);
-    } else if (index < 0x4000) {
-        place += static_cast<char>(0x80 | (index >> 8));
-        place += static_cast<char>(index & 0xFF);
-    } else {
-        place += static_cast<char>(0xC0);
-        for (int shift = 24; shift >= 0; shift -= 8)
-            place += static_cast<char>((index >> shift) & 0xFF);
-    }
-}
+constexpr int kStepFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 } // namespace
-
-bool FolderReader::EarliestFirst::operator()(const NodePtr& a, const NodePtr& b) const
-{
-    return b->place < a->place; // priority_queue puts the "largest" on top
-}
 
 std::string FolderReader::rootName(std::string root)
 {
@@ -94,8 +74,9 @@ FolderReader::FolderReader(std::string root, dev_t device, Filter filter, NewSum
       listMask_(faDirectory | fileMask), readAhead_(readAhead)
 {
     root_ = std::make_shared<Node>();
-    root_->path = std::move(root);
-    unread_.push(root_);
+    root_->name = std::move(root);
+    root_->slot = unread_.insert(unread_.end(), root_);
+    unreadCount_ = 1;
     const unsigned readers = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxReaders);
     for (unsigned i = 0; i < readers; ++i)
         readers_.emplace_back(&FolderReader::readerLoop, this);
@@ -110,6 +91,24 @@ FolderReader::~FolderReader()
     changed_.notify_all();
     for (std::thread& t : readers_)
         t.join();
+    // A folder owns its subfolders not taken yet, and they theirs: let go of
+    // them one at a time, as a chain read far ahead would otherwise be
+    // destroyed by a call per level.
+    unread_.clear();
+    std::vector<NodePtr> doomed;
+    if (root_)
+        doomed.push_back(std::move(root_));
+    for (Cursor& cursor : path_)
+        doomed.push_back(std::move(cursor.node));
+    path_.clear();
+    while (!doomed.empty()) {
+        const NodePtr node = std::move(doomed.back());
+        doomed.pop_back();
+        for (NodePtr& child : node->children)
+            if (child)
+                doomed.push_back(std::move(child));
+        node->children.clear();
+    }
 }
 
 void FolderReader::stop()
@@ -124,16 +123,12 @@ void FolderReader::readerLoop()
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [&] {
-            return stopping_ || (unread_.empty() && readersBusy_ == 0) ||
-                   (!unread_.empty() && readyEntries_ < readAhead_);
+            return stopping_ || (unreadCount_ == 0 && readersBusy_ == 0) ||
+                   (unreadCount_ > 0 && readyEntries_ < readAhead_);
         });
-        if (stopping_ || unread_.empty())
+        if (stopping_ || unreadCount_ == 0)
             return; // stopped, or every folder is read
-        const NodePtr node = unread_.top();
-        unread_.pop();
-        if (node->state != Node::State::Unread)
-            continue; // the scan took it itself
-        node->state = Node::State::Reading;
+        const NodePtr node = takeEarliest();
         ++readersBusy_;
         lock.unlock();
         read(*node, scratch);
@@ -141,6 +136,48 @@ void FolderReader::readerLoop()
         --readersBusy_;
         finishRead(node);
     }
+}
+
+FdHandle FolderReader::openParent(const Node& node)
+{
+    // The folders on the way down from the nearest one held open, which
+    // stays open while it is copied.
+    std::vector<const Node*> way;
+    FdHandle from;
+    {
+        const std::lock_guard lock(mutex_);
+        const Node* at = node.parent;
+        for (; at && !at->folder.valid(); at = at->parent)
+            way.push_back(at);
+        if (at)
+            from = FdHandle(fcntl(at->folder.get(), F_DUPFD_CLOEXEC, 0));
+    }
+    for (auto step = way.rbegin(); step != way.rend(); ++step) {
+        // Only the root is opened by its path, and may be a link.
+        from = (*step)->parent ? FdHandle(openat(from.get(), (*step)->name.c_str(), kStepFlags))
+                               : FdHandle(open((*step)->name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!from.valid())
+            break;
+    }
+    return from;
+}
+
+std::string FolderReader::pathOf(const Node& node)
+{
+    std::vector<const Node*> way;
+    size_t size = 0;
+    for (const Node* at = &node; at; at = at->parent) {
+        way.push_back(at);
+        size += at->name.size() + 1;
+    }
+    std::string path;
+    path.reserve(size);
+    for (auto step = way.rbegin(); step != way.rend(); ++step) {
+        if (!path.empty() && path.back() != kPathDelim)
+            path += kPathDelim;
+        path += (*step)->name;
+    }
+    return path;
 }
 
 void FolderReader::read(Node& node, Scratch& scratch)
@@ -155,17 +192,23 @@ void FolderReader::read(Node& node, Scratch& scratch)
     scratch.files.clear();
     size_t summed = 0;
     Node* const parent = node.parent;
+    // The parent's folder is still open when it was kept for its subfolders
+    // (this one is counted in its unopened); else the way down is opened
+    // from the nearest folder above that is.
     const bool fromParent = parent && parent->folder.valid();
+    const FdHandle parentCopy = parent && !fromParent ? openParent(node) : FdHandle();
     // A subfolder is never opened through a symbolic link that took its
     // place after its folder was listed; the root may be a link.
-    DirectoryReader dir(
-        fromParent ? parent->folder.get() : AT_FDCWD, fromParent ? node.path.c_str() + node.nameAt : node.path.c_str(),
-        parent ? DirectoryReader::Links::Refuse : DirectoryReader::Links::Follow, everyName(), listMask_);
-    if (fromParent && parent->unopened.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        parent->folder = FdHandle();
-        openFolders_.fetch_sub(1, std::memory_order_relaxed);
-    }
+    DirectoryReader dir(fromParent ? parent->folder.get()
+                        : parent   ? parentCopy.get()
+                                   : AT_FDCWD,
+                        node.name.c_str(), parent ? DirectoryReader::Links::Refuse : DirectoryReader::Links::Follow,
+                        everyName(), listMask_);
+    node.openedLastOfParent = fromParent && parent->unopened.fetch_sub(1, std::memory_order_acq_rel) == 1;
     listing.opened = dir.opened();
+    // Only a check that needs it (see isMountPoint) is given each
+    // subfolder's path.
+    const std::string path = dir.opened() && mountCheckNeedsPath() ? pathOf(node) : std::string();
     while (const DirEntry* entry = dir.next(&stopListing_)) {
         const DirEntry& e = *entry;
         const bool isFolder = (e.attr & faDirectory) != 0;
@@ -176,19 +219,14 @@ void FolderReader::read(Node& node, Scratch& scratch)
             continue;
         }
         if (isFolder) {
-            std::string path = JoinPath(node.path, e.name);
-            if (isMountPoint(path, e)) {
+            if (!path.empty() && isMountPoint(JoinPath(path, e.name), e)) {
                 ++listing.foldersPassedBy;
                 continue;
             }
             auto child = std::make_shared<Node>();
-            child->nameAt = path.size() - e.name.size();
-            child->path = std::move(path);
+            child->name = e.name;
             child->parent = &node;
             child->depth = node.depth + 1;
-            child->place.reserve(node.place.size() + 5);
-            child->place = node.place;
-            appendPlace(child->place, static_cast<std::uint32_t>(scratch.children.size()));
             scratch.children.push_back(std::move(child));
             scratch.subfolders.push_back({scratch.names.size(), e.name.size()});
             scratch.names.append(e.name);
@@ -219,7 +257,7 @@ void FolderReader::read(Node& node, Scratch& scratch)
                          std::make_move_iterator(scratch.children.end()));
     scratch.children.clear();
     // Kept open for the subfolders while few folders are: past that, they
-    // are opened by their paths.
+    // are opened from a folder further up.
     if (!node.children.empty() && dir.opened()) {
         if (openFolders_.fetch_add(1, std::memory_order_relaxed) < kMaxOpenFolders) {
             node.unopened.store(node.children.size(), std::memory_order_relaxed);
@@ -229,13 +267,20 @@ void FolderReader::read(Node& node, Scratch& scratch)
         }
     }
     node.entries = 1 + listing.subfolders.size() + listing.files.size() + summed;
-    listing.folder = std::move(node.path); // the path is not needed any more
 }
 
 void FolderReader::finishRead(const NodePtr& node)
 {
+    if (node->openedLastOfParent) {
+        node->parent->folder = FdHandle();
+        openFolders_.fetch_sub(1, std::memory_order_relaxed);
+    }
+    // The subfolders take the folder's place in the walk's order: they come
+    // after every folder before it and before every folder after it.
     for (const NodePtr& child : node->children)
-        unread_.push(child);
+        child->slot = unread_.insert(node->slot, child);
+    unreadCount_ += node->children.size();
+    unread_.erase(node->slot);
     node->state = Node::State::Read;
     readyEntries_ += node->entries;
     changed_.notify_all();
@@ -245,7 +290,8 @@ FolderReader::NodePtr FolderReader::advance()
 {
     if (!started_) {
         started_ = true;
-        path_.push_back({root_, 0});
+        folder_ = root_->name;
+        path_.push_back({root_, 0, folder_.size()});
         return std::move(root_);
     }
     // The folder last handed out is read: its subfolders are known.
@@ -253,7 +299,11 @@ FolderReader::NodePtr FolderReader::advance()
         Cursor& top = path_.back();
         if (top.nextChild < top.node->children.size()) {
             NodePtr child = std::move(top.node->children[top.nextChild++]);
-            path_.push_back({child, 0});
+            folder_.resize(top.pathSize);
+            if (folder_.empty() || folder_.back() != kPathDelim)
+                folder_ += kPathDelim;
+            folder_ += child->name;
+            path_.push_back({child, 0, folder_.size()});
             return child;
         }
         path_.pop_back();
@@ -263,7 +313,10 @@ FolderReader::NodePtr FolderReader::advance()
 
 void FolderReader::readHere(const NodePtr& node, std::unique_lock<std::mutex>& lock)
 {
-    node->state = Node::State::Reading;
+    if (node->state == Node::State::Unread) {
+        node->state = Node::State::Reading;
+        --unreadCount_;
+    }
     ++readersBusy_; // so that no reader ends before its subfolders are known
     lock.unlock();
     read(*node, scanScratch_);
@@ -272,15 +325,21 @@ void FolderReader::readHere(const NodePtr& node, std::unique_lock<std::mutex>& l
     finishRead(node);
 }
 
+FolderReader::NodePtr FolderReader::takeEarliest()
+{
+    // Only the few folders being read are passed over.
+    auto at = unread_.begin();
+    while ((*at)->state != Node::State::Unread)
+        ++at;
+    NodePtr node = *at;
+    node->state = Node::State::Reading;
+    --unreadCount_;
+    return node;
+}
+
 FolderReader::NodePtr FolderReader::takeUnread()
 {
-    while (!unread_.empty() && readyEntries_ < readAhead_) {
-        NodePtr node = unread_.top();
-        unread_.pop();
-        if (node->state == Node::State::Unread)
-            return node;
-    }
-    return nullptr;
+    return unreadCount_ > 0 && readyEntries_ < readAhead_ ? takeEarliest() : nullptr;
 }
 
 bool FolderReader::next(Listing& out, const std::function<bool()>& keepWaiting)

@@ -8,6 +8,13 @@
 // that order that nobody reads yet, and stop when too much waits unused; a
 // folder the scan needs that no reader has taken, the scan reads itself.
 //
+// A tree of any depth is a normal input: nothing recurses once per level,
+// each folder keeps only its own name (the path of the folder handed out is
+// one string that grows and shrinks with the walk), the folders not read
+// yet are kept in walk order in a list where each read folder makes way for
+// its subfolders, and every folder is opened relative to an open folder
+// above it, one name at a time, so no path is ever too long to open.
+//
 // The walk never leaves the file system it started on, stops at every
 // mount point (bind mounts of a folder of the same file system included, so
 // no file is listed twice), never follows a symbolic link and never enters
@@ -23,15 +30,16 @@
 // file that passes the file mask, and no file is listed. Its thread then
 // only adds up one summary per folder.
 
+#include "platform/fdhandle.h"
 #include "platform/fsentry.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -66,9 +74,11 @@ public:
     using NewSummary = std::function<std::unique_ptr<Summary>()>;
 
     struct Listing {
-        std::string folder; // as the walk names it
-        size_t depth = 0;   // 0 for the root, 1 for its subfolders, ...
-        dev_t device = 0;   // of every file listed
+        // The folder as the walk names it. The reader leaves it empty (see
+        // folder()); FolderWalk fills it in while its callbacks run.
+        std::string folder;
+        size_t depth = 0; // 0 for the root, 1 for its subfolders, ...
+        dev_t device = 0; // of every file listed
         bool opened = false;
         std::string names; // the names of files and subfolders, back to back
         std::vector<Name> subfolders;
@@ -117,16 +127,16 @@ public:
     // calls keepWaiting every few milliseconds; false when keepWaiting said
     // no (then for good, and the readers stop at once) or the walk is over.
     bool next(Listing& out, const std::function<bool()>& keepWaiting);
+    // The path of the folder next() handed out last, as the walk names it.
+    const std::string& folder() const { return folder_; }
 
 private:
     struct Node;
     using NodePtr = std::shared_ptr<Node>;
-    struct EarliestFirst {
-        bool operator()(const NodePtr& a, const NodePtr& b) const;
-    };
     struct Cursor {
         NodePtr node;
         size_t nextChild;
+        size_t pathSize; // of folder_ at this folder
     };
     // What a thread collects while it lists a folder, kept from one folder
     // to the next so that each listing is built with one allocation per
@@ -144,6 +154,12 @@ private:
     void stop();
     // Lists the node's folder; called without the lock held.
     void read(Node& node, Scratch& scratch);
+    // Opens the parent of the node, whose own descriptor was not kept, one
+    // folder at a time down from the nearest folder above that is held
+    // open (or from the root); called without the lock held.
+    FdHandle openParent(const Node& node);
+    // The node's path, built from the names on the way down.
+    static std::string pathOf(const Node& node);
     // Publishes what read() found; called with the lock held.
     void finishRead(const NodePtr& node);
     NodePtr advance();
@@ -151,6 +167,9 @@ private:
     void readHere(const NodePtr& node, std::unique_lock<std::mutex>& lock);
     // The earliest folder nobody reads yet, while the read-ahead allows.
     NodePtr takeUnread();
+    // The earliest folder nobody reads yet, now marked as being read;
+    // called with the lock held and unreadCount_ above 0.
+    NodePtr takeEarliest();
 
     const dev_t device_;
     const Filter filter_;
@@ -160,7 +179,10 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::priority_queue<NodePtr, std::vector<NodePtr>, EarliestFirst> unread_;
+    // The folders not read yet and those being read, in walk order (see
+    // finishRead()); unreadCount_ of them are not being read.
+    std::list<NodePtr> unread_;
+    size_t unreadCount_ = 0;
     size_t readersBusy_ = 0;
     size_t readyEntries_ = 0; // read but not yet taken by the scan
     bool stopping_ = false;
@@ -169,6 +191,7 @@ private:
 
     // The scan's side: the folders it is inside, and whether it began.
     std::vector<Cursor> path_;
+    std::string folder_; // the path of path_.back()
     Scratch scanScratch_;
     NodePtr root_;
     bool started_ = false;

@@ -19,10 +19,10 @@ void FolderWalk::pump() const
         callbacks_.pump();
 }
 
-void FolderWalk::enter(const std::string& folder) const
+void FolderWalk::enter() const
 {
     if (callbacks_.onFolder)
-        callbacks_.onFolder(folder);
+        callbacks_.onFolder(path_);
 }
 
 bool FolderWalk::walkRoot(const std::string& root)
@@ -39,28 +39,69 @@ bool FolderWalk::walkRoot(const std::string& root)
         reader.emplace(folder, st.st_dev, newSummary_, fileMask_);
     else
         reader.emplace(folder, st.st_dev, filter_, fileMask_);
-    return walkFolder(*reader) != Listed::NotOpened;
+    path_ = folder;
+    const bool opened = walkTree(*reader);
+    path_.clear();
+    path_.shrink_to_fit();
+    return opened;
 }
 
-FolderWalk::Listed FolderWalk::walkFolder(FolderReader& reader)
+bool FolderWalk::push(FolderReader& reader, std::vector<Frame>& frames)
 {
-    FolderReader::Listing listing;
-    if (aborted() || !reader.next(listing, [this] {
+    Frame frame;
+    if (aborted() || !reader.next(frame.listing, [this] {
             pump();
             return !aborted();
         }))
-        return Listed::Stopped;
-    enter(listing.folder);
-    // The reader hands out the subfolders' trees in this same order.
-    for (size_t i = 0; i < listing.subfolders.size() && !aborted(); ++i) {
-        if (walkFolder(reader) == Listed::NotOpened)
+        return false;
+    frame.pathSize = path_.size();
+    frames.push_back(std::move(frame));
+    enter();
+    return true;
+}
+
+void FolderWalk::finish(FolderReader::Listing& listing)
+{
+    enter();
+    if (!callbacks_.onFiles)
+        return;
+    // The path is lent rather than copied: a copy for each folder would cost
+    // a deep tree time in the square of its depth.
+    listing.folder.swap(path_);
+    callbacks_.onFiles(listing);
+    listing.folder.swap(path_);
+}
+
+bool FolderWalk::walkTree(FolderReader& reader)
+{
+    std::vector<Frame> frames;
+    if (!push(reader, frames))
+        return true; // stopped before the root was read
+    const bool rootOpened = frames.front().listing.opened;
+    for (;;) {
+        Frame& top = frames.back();
+        // The reader hands out the subfolders' trees in this same order.
+        if (top.nextSubfolder < top.listing.subfolders.size() && !aborted()) {
+            const std::string_view name = top.listing.name(top.listing.subfolders[top.nextSubfolder++]);
+            const size_t parentSize = path_.size();
+            if (path_.empty() || path_.back() != kPathDelim)
+                path_ += kPathDelim;
+            path_ += name;
+            if (!push(reader, frames)) {
+                path_.resize(parentSize);
+                pump(); // stopped: the loop ends this folder as an abort does
+            }
+            continue;
+        }
+        if (top.listing.opened && !aborted())
+            finish(top.listing);
+        const bool opened = top.listing.opened;
+        frames.pop_back();
+        if (frames.empty())
+            return rootOpened;
+        path_.resize(frames.back().pathSize);
+        if (!opened)
             missedFolders_ = true;
         pump();
     }
-    if (listing.opened && !aborted()) {
-        enter(listing.folder);
-        if (callbacks_.onFiles)
-            callbacks_.onFiles(listing);
-    }
-    return listing.opened ? Listed::Opened : Listed::NotOpened;
 }

@@ -5,19 +5,26 @@
 // it. The folders are read ahead by a FolderReader; a scan gives the filter
 // for its files and is handed each folder's listing once its subfolders are
 // done.
+//
+// The walk keeps one frame per level on a stack of its own and one path
+// that grows and shrinks as it goes down and up, so a tree of any depth
+// takes memory in proportion to its depth and nothing recurses per level.
 
 #include "folderreader.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class FolderWalk {
 public:
     struct Callbacks {
-        // A folder is entered (called again just before its files).
+        // A folder is entered (called again just before its files). The
+        // path is the walk's own, valid for the call only.
         std::function<void(const std::string& folder)> onFolder;
         // The folder's files the filter kept, after all its subfolders. A
-        // folder that could not be opened has none and is passed by.
+        // folder that could not be opened has none and is passed by. The
+        // listing's folder is the walk's path, lent for the call only.
         std::function<void(const FolderReader::Listing& listing)> onFiles;
         // Called after each subfolder and every few milliseconds while a
         // folder is still being read; the window lets events run there.
@@ -45,11 +52,23 @@ public:
     bool missedFolders() const { return missedFolders_; }
 
 private:
-    enum class Listed { Opened, NotOpened, Stopped };
-    Listed walkFolder(FolderReader& reader);
+    // A folder being walked: its listing and the subfolders walked so far.
+    struct Frame {
+        FolderReader::Listing listing;
+        size_t nextSubfolder = 0;
+        size_t pathSize = 0; // of path_ at the folder
+    };
+    // Walks the tree the reader reads; false when its root could not be
+    // opened.
+    bool walkTree(FolderReader& reader);
+    // Takes the reader's next folder (the one path_ names) onto the stack
+    // and enters it; false when the walk was stopped.
+    bool push(FolderReader& reader, std::vector<Frame>& frames);
+    // Hands the folder on top of the stack its files.
+    void finish(FolderReader::Listing& listing);
     bool aborted() const { return callbacks_.aborted && callbacks_.aborted(); }
     void pump() const;
-    void enter(const std::string& folder) const;
+    void enter() const;
 
     FolderReader::Filter filter_;
     FolderReader::NewSummary newSummary_;
@@ -57,4 +76,5 @@ private:
     int fileMask_;
     dev_t device_ = 0;
     bool missedFolders_ = false;
+    std::string path_; // of the folder the walk is in
 };

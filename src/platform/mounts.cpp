@@ -68,6 +68,11 @@ bool isMountPoint(const std::string& path, const DirEntry& folder)
     return systemReportsMountRoot() ? folder.mountRoot : listedInMountTable(path);
 }
 
+bool mountCheckNeedsPath()
+{
+    return extraCheck() || !systemReportsMountRoot();
+}
+
 ScopedMountPointCheck::ScopedMountPointCheck(std::function<bool(const std::string& path)> check)
 {
     extraCheck() = std::move(check);

@@ -15,6 +15,9 @@
 // path, is a mount point. path is only read on kernels without the
 // attribute, or by a check that tests put in place.
 bool isMountPoint(const std::string& path, const DirEntry& folder);
+// Whether isMountPoint reads the path it is given at all: walks build a
+// folder's path for it only then.
+bool mountCheckNeedsPath();
 
 // Adds a check of its own to isMountPoint for the life of the object: a
 // folder the check calls a mount point is one. Tests use it to cover the

@@ -1,6 +1,7 @@
 #include "core/deletefoldertree.h"
 
 #include "platform/mounts.h"
+#include "support/deepchain.h"
 #include "support/tempdir.h"
 
 #include <cstdlib>
@@ -337,6 +338,37 @@ TEST(DeleteFolderTree, ATreeDeeperThanTheOpenFileLimitGoesWhole)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(exists(top));
+}
+
+// A chain of 100,000 levels, far deeper than any path the system opens:
+// the removal goes down and back up every level and takes the whole tree,
+// and the question about the read-only file at the bottom names its whole
+// path.
+TEST(DeleteFolderTree, AChainOfAHundredThousandLevelsGoesWhole)
+{
+    const DeepChain chain(DeepChain::kDepth);
+    const std::string file = chain.bottom() + "/" + DeepChain::kFileName;
+    {
+        int at = open(chain.root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (std::size_t level = 0; level < chain.depth() && at >= 0; ++level) {
+            const int next = openat(at, DeepChain::kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            close(at);
+            at = next;
+        }
+        ASSERT_GE(at, 0);
+        ASSERT_EQ(fchmodat(at, DeepChain::kFileName, 0400, 0), 0);
+        close(at);
+    }
+    Answers answers;
+    const std::string top = chain.root() + "/" + DeepChain::kFolderName;
+    const FolderTreeResult result = DeleteFolderTree(top, false, answers.question());
+    EXPECT_TRUE(result.completed);
+    EXPECT_TRUE(result.folderRemoved);
+    EXPECT_EQ(result.fileCount, 1);
+    EXPECT_EQ(result.byteTotal, static_cast<FileSize>(DeepChain::kFileSize));
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_TRUE(answers.asked[0] == attributeQuestion(file, faReadOnly)) << "the question names another path";
     EXPECT_FALSE(exists(top));
 }
 

@@ -2,10 +2,12 @@
 
 #include "core/texthelpers.h"
 #include "platform/dirlist.h"
+#include "support/deepchain.h"
 #include "support/tempdir.h"
 
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -138,7 +140,7 @@ TEST(FolderReader, HandsOutUnevenFoldersInTheWalkOrderWhateverTheReadAhead)
         std::vector<std::string> order;
         FolderReader::Listing listing;
         while (reader.next(listing, [] { return true; }))
-            order.push_back(listing.folder);
+            order.push_back(reader.folder());
         EXPECT_EQ(order, expected);
     }
 }
@@ -234,8 +236,8 @@ std::vector<std::pair<std::string, bool>> handOut(FolderReader& reader,
     std::vector<std::pair<std::string, bool>> out;
     FolderReader::Listing listing;
     while (reader.next(listing, [] { return true; })) {
-        out.emplace_back(listing.folder, listing.opened);
-        afterEach(listing.folder);
+        out.emplace_back(reader.folder(), listing.opened);
+        afterEach(reader.folder());
     }
     return out;
 }
@@ -271,7 +273,7 @@ TEST(FolderReader, NeverGoesThroughALinkThatTookAFolderPlaceAfterItWasListed)
 
     swapForLink(root + "/a", dir / "elsewhere");
     ASSERT_TRUE(reader.next(listing, [] { return true; }));
-    EXPECT_EQ(listing.folder, root + "/a");
+    EXPECT_EQ(reader.folder(), root + "/a");
     EXPECT_FALSE(listing.opened);
     EXPECT_TRUE(listing.files.empty());
     EXPECT_FALSE(reader.next(listing, [] { return true; }));
@@ -321,4 +323,112 @@ TEST(FolderReader, KeepsFewFoldersOpenHoweverDeepTheTree)
     EXPECT_EQ(seen, expected);
     EXPECT_LE(most, FolderReader::kMaxOpenFolders + 1);
     EXPECT_GE(most, FolderReader::kMaxOpenFolders - 1) << "the folders on the way down are kept open";
+}
+
+// A chain far deeper than a path the system opens: the walk goes down every
+// level, names each folder by its whole path and finds the file at the
+// bottom, with its files listed or summed.
+TEST(FolderWalk, WalksAChainOfAHundredThousandLevels)
+{
+    const DeepChain& chain = DeepChain::shared();
+    const std::string bottom = chain.bottom();
+    for (const bool summed : {false, true}) {
+        SCOPED_TRACE(summed);
+        size_t entered = 0;
+        size_t deepest = 0;
+        size_t folders = 0;
+        std::string found;
+        const FolderWalk::Callbacks callbacks{
+            [&](const std::string&) { ++entered; },
+            [&](const FolderReader::Listing& listing) {
+                ++folders;
+                deepest = std::max(deepest, listing.depth);
+                const std::string names =
+                    summed ? static_cast<const NamesSeen&>(*listing.summary).names
+                           : (listing.files.empty() ? std::string()
+                                                    : " " + std::string(listing.name(listing.files.front().name)));
+                if (!names.empty()) {
+                    EXPECT_EQ(listing.folder, bottom);
+                    found = names;
+                }
+                // The folders come bottom first, each named by its path.
+                EXPECT_EQ(listing.folder.size(), bottom.size() - 2 * (chain.depth() - listing.depth));
+            },
+            nullptr, nullptr};
+        FolderWalk walk = summed ? FolderWalk([] { return std::make_unique<NamesSeen>(); }, callbacks)
+                                 : FolderWalk([](const DirEntry&) { return true; }, callbacks);
+        EXPECT_TRUE(walk.walkRoot(chain.root()));
+        EXPECT_FALSE(walk.missedFolders());
+        EXPECT_EQ(found, std::string(" ") + DeepChain::kFileName);
+        EXPECT_EQ(folders, chain.depth() + 1);
+        EXPECT_EQ(entered, 2 * (chain.depth() + 1));
+        EXPECT_EQ(deepest, chain.depth());
+    }
+}
+
+// An abort half way down the chain, with the readers far ahead of the scan:
+// the walk returns with no files, and lets go of every folder it held.
+TEST(FolderWalk, AnAbortHalfWayDownTheChainReturns)
+{
+    const DeepChain& chain = DeepChain::shared();
+    size_t entered = 0;
+    int listings = 0;
+    FolderWalk walk([](const DirEntry&) { return true; },
+                    {[&](const std::string&) { ++entered; }, [&](const FolderReader::Listing&) { ++listings; }, nullptr,
+                     [&] { return entered >= chain.depth() / 2; }});
+    EXPECT_TRUE(walk.walkRoot(chain.root()));
+    EXPECT_EQ(entered, chain.depth() / 2);
+    EXPECT_EQ(listings, 0);
+}
+
+namespace {
+
+// A chain deeper than the folders a reader keeps open, with names so long
+// that the path of every folder past those passes the system's limit; each
+// level also has a leaf folder listed after the chain goes on, so that it
+// waits with a subfolder still to open. Made one folder at a time from the
+// one above. Returns how many folders there are.
+size_t makeLongNamedComb(const std::string& root, size_t depth)
+{
+    const std::string chain(250, 'c');
+    const std::string leaf(250, 'l');
+    int at = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (size_t level = 0; level < depth && at >= 0; ++level) {
+        EXPECT_EQ(mkdirat(at, chain.c_str(), 0700), 0);
+        EXPECT_EQ(mkdirat(at, leaf.c_str(), 0700), 0);
+        // Whichever the folder lists first goes on.
+        std::string first;
+        listDirectory("/proc/self/fd/" + std::to_string(at), NamePattern("*.*"), faDirectory, [&](const DirEntry& e) {
+            if (first.empty())
+                first = e.name;
+        });
+        const int next = openat(at, first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(at);
+        at = next;
+    }
+    EXPECT_GE(at, 0);
+    close(at);
+    return 1 + 2 * depth;
+}
+
+} // namespace
+
+// Past the folders kept open, a folder is opened one name at a time from
+// the nearest folder above that is open: never by a path too long to open.
+TEST(FolderWalk, OpensEveryFolderOfACombWhosePathsPassTheLimit)
+{
+    TempDir dir;
+    const size_t folders = makeLongNamedComb(dir.path(), FolderReader::kMaxOpenFolders + 20);
+    size_t opened = 0;
+    size_t longest = 0;
+    FolderWalk walk([](const DirEntry&) { return true; }, {nullptr,
+                                                           [&](const FolderReader::Listing& listing) {
+                                                               ++opened;
+                                                               longest = std::max(longest, listing.folder.size());
+                                                           },
+                                                           nullptr, nullptr});
+    EXPECT_TRUE(walk.walkRoot(dir.path()));
+    EXPECT_FALSE(walk.missedFolders());
+    EXPECT_EQ(opened, folders);
+    EXPECT_GT(longest, size_t{4 * 4096});
 }

@@ -1,0 +1,69 @@
+#include "support/deepchain.h"
+
+#include "platform/fdhandle.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Where the chain is made: a memory file system when there is one, since
+// removing 100,000 folders from a disk that discards each freed block takes
+// minutes.
+std::filesystem::path chainParent()
+{
+    if (!std::getenv("TMPDIR") && access("/dev/shm", W_OK | X_OK) == 0)
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+} // namespace
+
+const DeepChain& DeepChain::shared()
+{
+    static const DeepChain chain(kDepth);
+    return chain;
+}
+
+DeepChain::DeepChain(std::size_t depth) : depth_(depth)
+{
+    std::string tmpl = (chainParent() / "kelvane-deep-XXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("mkdtemp failed");
+    root_ = tmpl;
+    FdHandle at(open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (std::size_t level = 0; level < depth && at.valid(); ++level) {
+        if (mkdirat(at.get(), kFolderName, 0700) != 0)
+            throw std::runtime_error("mkdirat failed");
+        at = FdHandle(openat(at.get(), kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    const FdHandle file(openat(at.get(), kFileName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!file.valid() || write(file.get(), "bottom\n", kFileSize) != static_cast<ssize_t>(kFileSize))
+        throw std::runtime_error("the chain could not be made");
+}
+
+DeepChain::~DeepChain()
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("rm", "rm", "-rf", "--", root_.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+}
+
+std::string DeepChain::bottom() const
+{
+    std::string path = root_;
+    path.reserve(root_.size() + depth_ * 2);
+    for (std::size_t level = 0; level < depth_; ++level)
+        path.append(1, '/').append(kFolderName);
+    return path;
+}
