@@ -166,6 +166,7 @@ void FolderReader::read(Node& node, Scratch& scratch)
         openFolders_.fetch_sub(1, std::memory_order_relaxed);
     }
     listing.opened = dir.opened();
+    dir.onMissed([&listing](const char* name, int error) { listing.missed.add(name, error); });
     while (const DirEntry* entry = dir.next(&stopListing_)) {
         const DirEntry& e = *entry;
         const bool isFolder = (e.attr & faDirectory) != 0;
@@ -212,6 +213,8 @@ void FolderReader::read(Node& node, Scratch& scratch)
                                  e.links});
         scratch.names.append(e.name);
     }
+    if (dir.error() != 0)
+        listing.missed.add({}, dir.error());
     listing.names = scratch.names;
     listing.subfolders.assign(scratch.subfolders.begin(), scratch.subfolders.end());
     listing.files.assign(scratch.files.begin(), scratch.files.end());
@@ -228,7 +231,7 @@ void FolderReader::read(Node& node, Scratch& scratch)
             openFolders_.fetch_sub(1, std::memory_order_relaxed);
         }
     }
-    node.entries = 1 + listing.subfolders.size() + listing.files.size() + summed;
+    node.entries = 1 + listing.subfolders.size() + listing.files.size() + summed + listing.missed.named().size();
     listing.folder = std::move(node.path); // the path is not needed any more
 }
 

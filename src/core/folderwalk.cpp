@@ -50,11 +50,12 @@ FolderWalk::Listed FolderWalk::walkFolder(FolderReader& reader)
             return !aborted();
         }))
         return Listed::Stopped;
+    if (listing.opened || listing.depth > 0)
+        misses_.addIn(listing.folder, listing.missed);
     enter(listing.folder);
     // The reader hands out the subfolders' trees in this same order.
     for (size_t i = 0; i < listing.subfolders.size() && !aborted(); ++i) {
-        if (walkFolder(reader) == Listed::NotOpened)
-            missedFolders_ = true;
+        walkFolder(reader);
         pump();
     }
     if (listing.opened && !aborted()) {

@@ -41,8 +41,9 @@ public:
 
     // The file system of the root being walked: every listed file is on it.
     dev_t device() const { return device_; }
-    // Whether some folder below a root could not be opened.
-    bool missedFolders() const { return missedFolders_; }
+    // What could not be read below the roots walked so far (a root that
+    // cannot be opened is walkRoot's false instead).
+    const ReadMisses& misses() const { return misses_; }
 
 private:
     enum class Listed { Opened, NotOpened, Stopped };
@@ -56,5 +57,5 @@ private:
     Callbacks callbacks_;
     int fileMask_;
     dev_t device_ = 0;
-    bool missedFolders_ = false;
+    ReadMisses misses_;
 };

@@ -85,7 +85,7 @@ bool DupScan::scanRoot(const std::string& root)
                      [this](const FolderReader::Listing& listing) { scanFiles(listing); }, [this] { pump(); },
                      [this] { return scanAborted_; }});
     const bool opened = walk.walkRoot(root);
-    missedFolders_ = missedFolders_ || walk.missedFolders();
+    misses_.add(walk.misses());
     return opened;
 }
 
