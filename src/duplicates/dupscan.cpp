@@ -295,6 +295,7 @@ void DupScan::addContentGroups()
     content_ = &match;
     const bool done = match.run([this] { pump(); });
     content_ = nullptr;
+    misses_.add(match.misses());
     if (!done) {
         scanAborted_ = true;
         return;

@@ -119,6 +119,42 @@ TEST(MissesCli, EveryWalkingCommandNamesWhatItCouldNotRead)
     }
 }
 
+// "Same contents" reads every file it compares: one it cannot open leaves
+// the comparison, is named, and gives exit status 1, whether the others
+// still make a group or nothing is left to find.
+TEST(MissesCli, SameContentsNamesTheFilesItCannotRead)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> readable;
+        const char* status;
+    };
+    const std::vector<Case> cases{
+        {"two others make a group", {"a.bin", "b.bin"}, "2 duplicates found"},
+        {"nothing left to group", {"a.bin"}, "No files found."},
+    };
+    const std::string content(10000, 'k');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const std::string& name : c.readable)
+            dir.write(name, content);
+        dir.write("shut.bin", content);
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        ASSERT_EQ(::chmod((dir / "shut.bin").c_str(), 0), 0);
+        const std::vector<std::string> args{"dups", "--match", "7", "--size", "1", dir.path()};
+
+        const RunResult text = runAsUser(KELVANE_CLI, args);
+        EXPECT_EQ(text.status, 1) << text.err;
+        EXPECT_EQ(text.err, "kelvane-cli dups: " + dir / "shut.bin" + ": Permission denied\n" + c.status + "\n");
+        EXPECT_EQ(text.out.find("shut.bin"), std::string::npos) << text.out;
+
+        const RunResult json = runAsUser(KELVANE_CLI, withArgs(args, {"--json"}));
+        EXPECT_EQ(json.status, 1);
+        EXPECT_EQ(jsonErrors(json.out), std::vector<std::string>{dir / "shut.bin" + ": Permission denied"});
+    }
+}
+
 // A disk with very many misses names the first few thousand and counts the
 // rest, so that neither the memory nor the messages grow without end.
 TEST(MissesCli, VeryManyMissesAreNamedUpToALimitAndCounted)
