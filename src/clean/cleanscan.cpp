@@ -78,7 +78,7 @@ bool CleanScan::scanRoot(const std::string& root)
                      [this] { return scanAborted_; }},
                     faHidden);
     const bool opened = walk.walkRoot(root);
-    missedFolders_ = missedFolders_ || walk.missedFolders();
+    misses_.add(walk.misses());
     return opened;
 }
 

@@ -14,6 +14,7 @@
 // callbacks for the folder being walked and for letting events run.
 
 #include "core/folderreader.h"
+#include "core/readmisses.h"
 #include "core/stamps.h"
 #include "platform/fsentry.h"
 
@@ -64,7 +65,8 @@ public:
     bool scanRoot(const std::string& root);
     void abortScan() { scanAborted_ = true; }
     bool scanAborted() const { return scanAborted_; }
-    bool missedFolders() const { return missedFolders_; }
+    // What could not be read below the roots.
+    const ReadMisses& misses() const { return misses_; }
 
     const std::vector<CleanRow>& rows() const { return rows_; }
     const std::string& typeText(const CleanRow& row) const { return types_[row.type]; }
@@ -91,7 +93,7 @@ private:
     std::function<void(const std::string&)> onFolder_;
     std::function<void()> onPump_;
     bool scanAborted_ = false;
-    bool missedFolders_ = false;
+    ReadMisses misses_;
     std::vector<CleanRow> rows_;
     std::vector<std::string> types_; // the description of each key's extension
 };

@@ -92,12 +92,14 @@ void TfrmClean::scan()
     btMark->setVisible(filesFound > 0);
     btDelete->setVisible(filesFound > 0);
     if (filesFound == 0) {
+        if (!scan_->misses().empty())
+            pnlSel->setText(toQt(scan_->misses().statusText()));
         ShowInfoBox("No files found.");
         return;
     }
     for (QPushButton* b : {btPrint, btClip, btBrowse, btDetails})
         b->show();
-    pnlSel->setText(toQt(scan_->statusText()));
+    pnlSel->setText(toQt(withMisses(scan_->statusText(), scan_->misses())));
 }
 
 void TfrmClean::setScanning(bool on)

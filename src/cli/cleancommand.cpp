@@ -59,8 +59,8 @@ int runClean(const CliArgs& args)
     GetSearchPath();
     CleanScan scan(lines);
     CliReport report(args);
-    const int status =
-        scanFolders(scan, folders, report, [&] { return static_cast<std::int64_t>(scan.rows().size()); });
+    int status = scanFolders(scan, folders, report, [&] { return static_cast<std::int64_t>(scan.rows().size()); });
+    status = std::max(status, reportMisses(report, scan.misses()));
     report.setStatus(scan.statusText());
     GridModel titles;
     CleanScan::resetGrid(titles);

@@ -2,6 +2,8 @@
 
 #include "clijson.h"
 
+#include "core/texthelpers.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cstdio>
@@ -87,4 +89,14 @@ int CliReport::finish(int status)
     for (const std::string& note : notes_)
         std::fprintf(stderr, "%s\n", note.c_str());
     return status;
+}
+
+int reportMisses(CliReport& report, const ReadMisses& misses)
+{
+    for (const ReadMisses::Miss& m : misses.named())
+        report.fileError(m.path, ReadMisses::reason(m.error));
+    if (misses.unnamed() > 0)
+        report.commandError(FormatThousands(static_cast<std::int64_t>(misses.unnamed())) +
+                            " more files or folders could not be read");
+    return misses.empty() ? 0 : 1;
 }

@@ -10,6 +10,8 @@
 #include "outputbuffer.h"
 #include "progressline.h"
 
+#include "core/readmisses.h"
+
 #include <QJsonObject>
 #include <functional>
 #include <string>
@@ -71,10 +73,16 @@ private:
     bool firstRow_ = true;
 };
 
+// Names what a scan could not read, each as a file's message "PATH:
+// REASON" (past the first ReadMisses::kNamed, how many more); the status:
+// 1 when anything was missed, else 0.
+int reportMisses(CliReport& report, const ReadMisses& misses);
+
 // Walks each folder as a drive's root is walked, showing the progress line:
-// a folder that cannot be opened is reported ("Can't open drive X") and,
-// like a folder below that could not be read, makes the status 1. found:
-// how many files the scan has listed so far (empty: the line shows none).
+// a folder that cannot be opened is reported ("Can't open drive X") and
+// makes the status 1. What could not be read below the roots is the scan's
+// misses(), for reportMisses once the scan is done. found: how many files
+// the scan has listed so far (empty: the line shows none).
 template <typename Scan>
 int scanFolders(Scan& scan, const std::vector<std::string>& folders, CliReport& report,
                 const std::function<std::int64_t()>& found)
@@ -95,5 +103,5 @@ int scanFolders(Scan& scan, const std::vector<std::string>& folders, CliReport& 
     progress.erase();
     scan.setFolderCallback({});
     scan.setPumpCallback({});
-    return scan.missedFolders() ? 1 : status;
+    return status;
 }

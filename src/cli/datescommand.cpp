@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/datetime.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -93,7 +94,8 @@ int runDates(const CliArgs& args)
 
     DateScan scan(options);
     CliReport report(args);
-    const int status = scanFolders(scan, folders, report, [&] { return static_cast<std::int64_t>(scan.rowCount()); });
+    int status = scanFolders(scan, folders, report, [&] { return static_cast<std::int64_t>(scan.rowCount()); });
+    status = std::max(status, reportMisses(report, scan.misses()));
     report.setStatus(scan.statusText());
     if (scan.rowCount() == 0)
         report.textNote("No files found.");

@@ -12,6 +12,7 @@
 #include "dirhog/dirhogscan.h"
 #include "platform/regional.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -40,6 +41,7 @@ int runDirHogs(const CliArgs& args)
     if (scan.listFull())
         report.error(DirHogScan::kListFullText);
     scan.finish();
+    status = std::max(status, reportMisses(report, scan.misses()));
     report.setStatus(scan.statusText());
     const std::vector<FolderLine>& lines = scan.lines();
     if (lines.empty())

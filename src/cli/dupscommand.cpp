@@ -13,6 +13,7 @@
 #include "core/texthelpers.h"
 #include "duplicates/dupscan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -190,6 +191,7 @@ int runScan(bool duplicateMode, const CliArgs& args)
         scan.finish();
         scan.setPumpCallback({});
     }
+    status = std::max(status, reportMisses(report, scan.misses()));
     report.setStatus(scan.statusText());
     if (report.json())
         writeJsonRows(scan, report);

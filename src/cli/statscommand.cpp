@@ -13,6 +13,7 @@
 #include "statistics/statcollector.h"
 #include "statistics/statpages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -110,6 +111,7 @@ int runStats(const CliArgs& args)
     };
     run.run(drives, hooks);
     progress.erase();
+    status = std::max(status, reportMisses(report, run.misses));
 
     report.setStatus(run.finishedText());
     for (const StatPage page : kStatPages) {

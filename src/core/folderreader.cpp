@@ -209,6 +209,7 @@ void FolderReader::read(Node& node, Scratch& scratch)
     // Only a check that needs it (see isMountPoint) is given each
     // subfolder's path.
     const std::string path = dir.opened() && mountCheckNeedsPath() ? pathOf(node) : std::string();
+    dir.onMissed([&listing](const char* name, int error) { listing.missed.add(name, error); });
     while (const DirEntry* entry = dir.next(&stopListing_)) {
         const DirEntry& e = *entry;
         const bool isFolder = (e.attr & faDirectory) != 0;
@@ -250,6 +251,8 @@ void FolderReader::read(Node& node, Scratch& scratch)
                                  e.links});
         scratch.names.append(e.name);
     }
+    if (dir.error() != 0)
+        listing.missed.add({}, dir.error());
     listing.names = scratch.names;
     listing.subfolders.assign(scratch.subfolders.begin(), scratch.subfolders.end());
     listing.files.assign(scratch.files.begin(), scratch.files.end());
@@ -266,7 +269,7 @@ void FolderReader::read(Node& node, Scratch& scratch)
             openFolders_.fetch_sub(1, std::memory_order_relaxed);
         }
     }
-    node.entries = 1 + listing.subfolders.size() + listing.files.size() + summed;
+    node.entries = 1 + listing.subfolders.size() + listing.files.size() + summed + listing.missed.named().size();
 }
 
 void FolderReader::finishRead(const NodePtr& node)

@@ -19,10 +19,10 @@
 // mount point (bind mounts of a folder of the same file system included, so
 // no file is listed twice), never follows a symbolic link and never enters
 // a hidden folder; a folder that cannot be opened comes out empty, marked as
-// not opened. Which files a scan sees is its file mask (the attribute mask
-// of the listing: plain files only by default, hidden files or every entry
-// when a scan asks) and then its filter. The folders it passes by, hidden
-// ones and mount points, are counted for the scans that report sub-folders.
+// not opened. What could not be read comes out with each listing. Which files a scan sees is its file mask (the
+// attribute mask of the listing: plain files only by default, hidden files or every entry when a scan asks) and then
+// its filter. The folders it passes by, hidden ones and mount points, are counted for the scans that report
+// sub-folders.
 //
 // A scan that needs figures of each folder's files rather than the files
 // (totals, counts, the latest time) has them summed on the readers'
@@ -30,6 +30,7 @@
 // file that passes the file mask, and no file is listed. Its thread then
 // only adds up one summary per folder.
 
+#include "core/readmisses.h"
 #include "platform/fdhandle.h"
 #include "platform/fsentry.h"
 
@@ -88,6 +89,9 @@ public:
         size_t foldersPassedBy = 0;
         // Of a walk with summaries: the files of the folder, summed.
         std::unique_ptr<Summary> summary;
+        // What could not be read: entries by their names, the folder itself
+        // (not opened, or not read to the end) as "".
+        ReadMisses missed;
 
         std::string_view name(Name n) const { return std::string_view(names).substr(n.offset, n.length); }
         // The file as the walk saw it, for deleting exactly that file later.

@@ -54,6 +54,8 @@ bool FolderWalk::push(FolderReader& reader, std::vector<Frame>& frames)
             return !aborted();
         }))
         return false;
+    if (frame.listing.opened || frame.listing.depth > 0)
+        misses_.addIn(path_, frame.listing.missed);
     frame.pathSize = path_.size();
     frames.push_back(std::move(frame));
     enter();
@@ -95,13 +97,10 @@ bool FolderWalk::walkTree(FolderReader& reader)
         }
         if (top.listing.opened && !aborted())
             finish(top.listing);
-        const bool opened = top.listing.opened;
         frames.pop_back();
         if (frames.empty())
             return rootOpened;
         path_.resize(frames.back().pathSize);
-        if (!opened)
-            missedFolders_ = true;
         pump();
     }
 }

@@ -48,8 +48,9 @@ public:
 
     // The file system of the root being walked: every listed file is on it.
     dev_t device() const { return device_; }
-    // Whether some folder below a root could not be opened.
-    bool missedFolders() const { return missedFolders_; }
+    // What could not be read below the roots walked so far (a root that
+    // cannot be opened is walkRoot's false instead).
+    const ReadMisses& misses() const { return misses_; }
 
 private:
     // A folder being walked: its listing and the subfolders walked so far.
@@ -75,6 +76,6 @@ private:
     Callbacks callbacks_;
     int fileMask_;
     dev_t device_ = 0;
-    bool missedFolders_ = false;
+    ReadMisses misses_;
     std::string path_; // of the folder the walk is in
 };

@@ -97,7 +97,7 @@ bool DateScan::scanRoot(const std::string& root)
                              [this] { pump(); }, [this] { return scanAborted_; }});
     walking = &walk;
     const bool opened = walk.walkRoot(root);
-    missedFolders_ = missedFolders_ || walk.missedFolders();
+    misses_.add(walk.misses());
     return opened;
 }
 

@@ -10,6 +10,7 @@
 // time), so that deleting a listed file can check it is still the file that
 // was listed. The window and kelvane-cli show the rows as text cells.
 
+#include "core/readmisses.h"
 #include "core/stamps.h"
 #include "platform/fsentry.h"
 #include "platform/namepattern.h"
@@ -71,8 +72,8 @@ public:
     bool scanRoot(const std::string& root);
     void abortScan() { scanAborted_ = true; }
     bool scanAborted() const { return scanAborted_; }
-    // Some folder below a root could not be read (the rest was searched).
-    bool missedFolders() const { return missedFolders_; }
+    // What could not be read below the roots (the rest was searched).
+    const ReadMisses& misses() const { return misses_; }
 
     const DateScanOptions& options() const { return options_; }
     std::size_t rowCount() const { return rows_.size(); }
@@ -110,7 +111,7 @@ private:
     std::function<void(const std::string&)> onFolder_;
     std::function<void()> onPump_;
     bool scanAborted_ = false;
-    bool missedFolders_ = false;
+    ReadMisses misses_;
 
     std::vector<Row> rows_;
     std::string names_; // the found files' names, back to back

@@ -133,7 +133,7 @@ void TfrmMods::ScanAllDrives()
         if (!drive || !scan_->scanRoot(drive->root))
             MessageService::show(BoxKind::Error, BoxButtons::Ok, "Can't open drive " + entry);
     }
-    pnlScan->setText(toQt(scan_->statusText()));
+    pnlScan->setText(toQt(withMisses(scan_->statusText(), scan_->misses())));
 }
 
 void TfrmMods::pump()

@@ -108,7 +108,7 @@ bool DirHogScan::scanRoot(const std::string& root)
                      [this] { pump(); }, [this] { return scanAborted_; }},
                     faAnyFile);
     const bool opened = walk.walkRoot(root);
-    missedFolders_ = missedFolders_ || walk.missedFolders();
+    misses_.add(walk.misses());
     return opened;
 }
 

@@ -17,6 +17,7 @@
 // shows the boxes.
 
 #include "core/folderreader.h"
+#include "core/readmisses.h"
 #include "core/stamps.h"
 #include "platform/fsentry.h"
 
@@ -91,8 +92,9 @@ public:
     void abortScan() { scanAborted_ = true; }
     bool scanAborted() const { return scanAborted_; }
     bool listFull() const { return listFull_; }
-    // Some folder below a root could not be read (it has no line).
-    bool missedFolders() const { return missedFolders_; }
+    // What could not be read below the roots (a folder not read has no
+    // line; one read in part counts what was read).
+    const ReadMisses& misses() const { return misses_; }
 
     DirHogMode mode() const { return mode_; }
     const std::vector<FolderLine>& lines() const { return lines_; }
@@ -129,7 +131,7 @@ private:
     FolderTotals mainTotals_; // of the main folder being walked
     bool scanAborted_ = false;
     bool listFull_ = false;
-    bool missedFolders_ = false;
+    ReadMisses misses_;
     bool identifyFolders_ = true;
     std::vector<FolderLine> lines_;
 };

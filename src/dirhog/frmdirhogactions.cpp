@@ -98,7 +98,7 @@ void TfrmDirHog::scan(DirHogMode mode)
     scan_->fillGrid(grid->model());
     grid->refresh();
     FormResize();
-    pnlScan->setText(QString::fromStdString(scan_->statusText()));
+    pnlScan->setText(QString::fromStdString(withMisses(scan_->statusText(), scan_->misses())));
 
     grid->viewport()->unsetCursor();
     setScanning(false);

@@ -2,6 +2,7 @@
 
 #include "core/texthelpers.h"
 #include "platform/contentfile.h"
+#include "platform/dirlist.h"
 #include "platform/edgereader.h"
 
 #include <xxhash.h>
@@ -81,6 +82,8 @@ private:
     void release(Member& m);
     // Counts the rest of a member's bytes as done, once it is settled.
     void settle(Member& m);
+    // Settles a member that could not be opened or read, noting why.
+    void fail(Member& m);
     void creditRead(Member& m, size_t bytes);
     // Splits buckets by the bytes at one place of each file (exactly: a new
     // bucket keeps its first file's bytes to compare the others with).
@@ -127,6 +130,12 @@ void ContentMatch::Worker::settle(Member& m)
     m.file.reset();
 }
 
+void ContentMatch::Worker::fail(Member& m)
+{
+    match_.noteMiss(m.index, m.file ? m.file->error() : 0);
+    settle(m);
+}
+
 // Reading a file whole happens twice for a duplicate (digest, comparison):
 // each read counts half.
 void ContentMatch::Worker::creditRead(Member& m, size_t bytes)
@@ -165,7 +174,7 @@ std::vector<ContentMatch::Worker::Bucket> ContentMatch::Worker::splitByBlock(con
             Member& m = members_[p];
             ContentFile* file = open(m);
             if (!file || !file->readAt(offset, mine_.get(), length)) {
-                settle(m);
+                fail(m);
                 continue;
             }
             release(m);
@@ -216,7 +225,7 @@ std::vector<ContentMatch::Worker::Bucket> ContentMatch::Worker::splitByDigest(co
             if (!digestOf(members_[p], h)) {
                 if (match_.aborted_)
                     return {};
-                settle(members_[p]);
+                fail(members_[p]);
                 continue;
             }
             auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == h; });
@@ -266,7 +275,7 @@ void ContentMatch::Worker::splitByBytes(Bucket bucket, std::vector<Bucket>& out)
             ContentFile* a = open(first);
             firstLoaded = a && a->readAt(0, mine_.get(), static_cast<size_t>(size_));
             if (!firstLoaded) {
-                settle(first);
+                fail(first);
                 bucket.erase(bucket.begin());
                 continue;
             }
@@ -280,6 +289,7 @@ void ContentMatch::Worker::splitByBytes(Bucket bucket, std::vector<Bucket>& out)
                 return;
             if (result == Compared::FirstFailed) {
                 // The first file leaves; the rest start again without it.
+                fail(first);
                 same.erase(same.begin());
                 rest.insert(rest.end(), same.begin(), same.end());
                 rest.insert(rest.end(), bucket.begin() + static_cast<std::ptrdiff_t>(i), bucket.end());
@@ -288,7 +298,7 @@ void ContentMatch::Worker::splitByBytes(Bucket bucket, std::vector<Bucket>& out)
                 break;
             }
             if (result == Compared::OtherFailed) {
-                settle(other);
+                fail(other);
                 continue;
             }
             (result == Compared::Same ? same : rest).push_back(bucket[i]);
@@ -442,7 +452,9 @@ private:
     // The candidate's folder, opened unless the last candidate's was the
     // same; -1 when it cannot be opened.
     int folderOf(std::string_view folder);
-    bool readAsListed(const EdgeReader::Job& job, const FileIdentity& listed) const;
+    // False when the file could not be read as listed, with the error
+    // (0 when it is gone or no longer the listed one).
+    bool readAsListed(const EdgeReader::Job& job, const FileIdentity& listed, int& error) const;
 
     ContentMatch& match_;
     std::vector<std::uint64_t>& edges_;
@@ -454,6 +466,7 @@ private:
     std::vector<char> blocks_;
     std::string folder_;
     FdHandle folderFd_;
+    int folderError_ = 0;           // why folderFd_ could not be opened
     std::vector<FdHandle> earlier_; // other folders of the batch's files
 };
 
@@ -464,6 +477,7 @@ int ContentMatch::EdgeBatch::folderOf(std::string_view folder)
             earlier_.push_back(std::move(folderFd_));
         folder_ = folder;
         folderFd_ = openFolderToRead(folder_);
+        folderError_ = folderFd_.valid() || goneSinceListed(errno) ? 0 : errno;
     }
     return folderFd_.get();
 }
@@ -474,8 +488,10 @@ void ContentMatch::EdgeBatch::add(std::uint32_t candidate)
     std::string_view name;
     match_.candidates_.nameOf(candidate, folderName, name);
     const int folder = folderOf(folderName);
-    if (folder < 0)
+    if (folder < 0) {
+        match_.noteMiss(candidate, folderError_);
         return;
+    }
     const FileSize size = match_.sizeOf(candidate);
     char* block = blocks_.data() + count_ * 2 * kEdgeBlock;
     EdgeReader::Job& job = jobs_[count_];
@@ -490,12 +506,14 @@ void ContentMatch::EdgeBatch::add(std::uint32_t candidate)
         flush();
 }
 
-bool ContentMatch::EdgeBatch::readAsListed(const EdgeReader::Job& job, const FileIdentity& listed) const
+bool ContentMatch::EdgeBatch::readAsListed(const EdgeReader::Job& job, const FileIdentity& listed, int& error) const
 {
     const ContentFile file(job.folderFd, job.name.c_str(), listed);
-    return std::all_of(job.parts.begin(), job.parts.end(), [&](const EdgeReader::Part& part) {
+    const bool read = std::all_of(job.parts.begin(), job.parts.end(), [&](const EdgeReader::Part& part) {
         return part.length == 0 || file.readAt(part.offset, part.buffer, part.length);
     });
+    error = file.error();
+    return read;
 }
 
 void ContentMatch::EdgeBatch::flush()
@@ -504,8 +522,11 @@ void ContentMatch::EdgeBatch::flush()
     for (size_t j = 0; j < count_ && !match_.aborted_; ++j) {
         const EdgeReader::Job& job = jobs_[j];
         const std::uint32_t c = candidates_[j];
-        if (!job.read && !readAsListed(job, match_.candidates_.identity(c)))
+        int error = 0;
+        if (!job.read && !readAsListed(job, match_.candidates_.identity(c), error)) {
+            match_.noteMiss(c, error);
             continue;
+        }
         std::uint64_t edge = XXH3_64bits(job.parts[0].buffer, job.parts[0].length);
         if (job.parts[1].length > 0)
             edge = XXH3_64bits_withSeed(job.parts[1].buffer, job.parts[1].length, edge);
@@ -580,9 +601,30 @@ std::vector<ContentMatch::Group> ContentMatch::splitByEdges(const std::vector<Gr
     return out;
 }
 
+void ContentMatch::noteMiss(std::uint32_t candidate, int error)
+{
+    if (error == 0)
+        return;
+    const std::lock_guard lock(missedMutex_);
+    missed_.emplace_back(candidate, error);
+}
+
+void ContentMatch::nameMisses()
+{
+    std::sort(missed_.begin(), missed_.end());
+    for (const auto& [candidate, error] : missed_) {
+        std::string_view folder;
+        std::string_view name;
+        candidates_.nameOf(candidate, folder, name);
+        misses_.add(JoinPath(folder, name), error);
+    }
+    missed_ = {};
+}
+
 bool ContentMatch::run(const std::function<void()>& pump)
 {
     groups_.clear();
+    misses_.clear();
     std::vector<Group> tasks = sizeGroups();
     FileSize total = 0;
     for (const Group& g : tasks)
@@ -605,6 +647,7 @@ bool ContentMatch::run(const std::function<void()>& pump)
                 worker.process(tasks[i], results[i]);
         },
         pump);
+    nameMisses();
     if (aborted_)
         return false;
     for (std::vector<Group>& found : results)

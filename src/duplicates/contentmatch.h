@@ -9,18 +9,21 @@
 //
 // Names of one file (same device and inode) are one candidate: the file is
 // read once and stands in a group by the name the walk met first. A file
-// that cannot be read, or is no longer the listed one, leaves its group in
-// silence. Files are read on worker threads; the groups come out in the same
-// order on every run.
+// that is no longer the listed one leaves its group in silence; one that
+// cannot be read leaves it and is named among the misses. Files are read on
+// worker threads; the groups come out in the same order on every run.
 
+#include "core/readmisses.h"
 #include "platform/fsentry.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct ContentHash {
@@ -85,6 +88,8 @@ public:
     // Groups of two or more candidate indexes, each in candidate order, the
     // groups in the order of their first candidates.
     const std::vector<std::vector<std::uint32_t>>& groups() const { return groups_; }
+    // The files that could not be opened or read, in candidate order.
+    const ReadMisses& misses() const { return misses_; }
 
 private:
     class Worker;
@@ -97,6 +102,10 @@ private:
     // Runs body on every worker thread, calling pump here until all end.
     void onThreads(const std::function<void()>& body, const std::function<void()>& pump);
     void credit(FileSize bytes) { done_ += bytes; }
+    // From any thread: the candidate could not be read (no miss for 0).
+    void noteMiss(std::uint32_t candidate, int error);
+    // Names the misses noted, in candidate order.
+    void nameMisses();
 
     ContentCandidates candidates_;
     DigestFactory digests_;
@@ -105,4 +114,7 @@ private:
     std::atomic<FileSize> total_{0};
     std::atomic<FileSize> done_{0};
     std::vector<Group> groups_;
+    std::mutex missedMutex_;
+    std::vector<std::pair<std::uint32_t, int>> missed_; // candidate, errno
+    ReadMisses misses_;
 };

@@ -85,7 +85,7 @@ bool DupScan::scanRoot(const std::string& root)
                      [this](const FolderReader::Listing& listing) { scanFiles(listing); }, [this] { pump(); },
                      [this] { return scanAborted_; }});
     const bool opened = walk.walkRoot(root);
-    missedFolders_ = missedFolders_ || walk.missedFolders();
+    misses_.add(walk.misses());
     return opened;
 }
 
@@ -295,6 +295,7 @@ void DupScan::addContentGroups()
     content_ = &match;
     const bool done = match.run([this] { pump(); });
     content_ = nullptr;
+    misses_.add(match.misses());
     if (!done) {
         scanAborted_ = true;
         return;

@@ -8,6 +8,7 @@
 // results and shows the boxes.
 
 #include "core/folderreader.h"
+#include "core/readmisses.h"
 #include "dupline.h"
 #include "linestore.h"
 
@@ -92,8 +93,9 @@ public:
     bool scanAborted() const { return scanAborted_; }
     // The found-files list reached its capacity (the scan was then aborted).
     bool listFull() const { return listFull_; }
-    // A folder (a root or one below it) could not be read.
-    bool missedFolders() const { return missedFolders_; }
+    // What could not be read below the roots, and under "Same contents"
+    // the files whose contents could not be read.
+    const ReadMisses& misses() const { return misses_; }
 
     const DupScanOptions& options() const { return options_; }
     // Lines found by the walk so far.
@@ -160,7 +162,7 @@ private:
     std::function<void()> onPump_;
     bool scanAborted_ = false;
     bool listFull_ = false;
-    bool missedFolders_ = false;
+    ReadMisses misses_;
 
     LineLayout layout_;
     LocalClock clock_;     // the stamps of the found files

@@ -101,6 +101,8 @@ void TfrmDup::scan()
     btMark->setVisible(found);
     btDelete->setVisible(found);
     if (!found) {
+        if (!scan_->misses().empty())
+            pnlSel->setText(toQt(scan_->misses().statusText()));
         ShowInfoBox("No files found.");
         return;
     }
@@ -109,7 +111,7 @@ void TfrmDup::scan()
     btBrowse->show();
     btDetails->show();
     btCompare->setVisible(duplicateMode_);
-    pnlSel->setText(QString::fromStdString(scan_->statusText()));
+    pnlSel->setText(toQt(withMisses(scan_->statusText(), scan_->misses())));
 }
 
 // Hides the result buttons and locks every input while a scan runs, so that

@@ -1,5 +1,7 @@
 #include "contentfile.h"
 
+#include "dirlist.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,8 +64,10 @@ ContentFile::ContentFile(int folderFd, const char* name, const FileIdentity& lis
 
 void ContentFile::take(int fd, const FileIdentity& listed)
 {
-    if (fd < 0)
+    if (fd < 0) {
+        error_ = goneSinceListed(errno) ? 0 : errno;
         return;
+    }
     struct stat st {};
     const bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == listed.device &&
                       st.st_ino == listed.inode && st.st_size == listed.size && st.st_mtim.tv_sec == listed.writeTime &&
@@ -86,7 +90,16 @@ bool ContentFile::readAt(FileSize offset, char* buffer, size_t n) const
 {
     if (fd_ < 0 || offset < 0 || offset > size_ || static_cast<FileSize>(n) > size_ - offset)
         return false;
-    return preadFully(fd_, buffer, n, static_cast<off_t>(offset)) == static_cast<ssize_t>(n);
+    const ssize_t got = preadFully(fd_, buffer, n, static_cast<off_t>(offset));
+    noteError(got);
+    return got == static_cast<ssize_t>(n);
+}
+
+// A short read is a file that shrank since it was listed: no error.
+void ContentFile::noteError(ssize_t got) const
+{
+    if (got < 0)
+        error_ = errno;
 }
 
 bool ContentFile::readPassing(FileSize offset, char* buffer, size_t n) const
@@ -108,7 +121,9 @@ bool ContentFile::readPassing(FileSize offset, char* buffer, size_t n) const
     if (cached == n)
         return true;
     const off_t rest = static_cast<off_t>(offset) + static_cast<off_t>(cached);
-    if (preadFully(fd_, buffer + cached, n - cached, rest) != static_cast<ssize_t>(n - cached))
+    const ssize_t got = preadFully(fd_, buffer + cached, n - cached, rest);
+    noteError(got);
+    if (got != static_cast<ssize_t>(n - cached))
         return false;
     ::posix_fadvise(fd_, rest, static_cast<off_t>(n - cached), POSIX_FADV_DONTNEED);
     return true;

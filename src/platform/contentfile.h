@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 class ContentFile {
 public:
@@ -26,6 +27,10 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
     FileSize size() const { return size_; }
+    // Why the file could not be opened or the last read failed: an errno
+    // value; 0 while nothing failed, and for a file that is gone or no
+    // longer the listed one (nothing of it is left to read).
+    int error() const { return error_; }
 
     // Reads exactly n bytes at offset; false on an error or a short read.
     bool readAt(FileSize offset, char* buffer, size_t n) const;
@@ -42,8 +47,12 @@ public:
 private:
     void take(int fd, const FileIdentity& listed);
 
+    // Keeps the errno of a read that failed (got < 0).
+    void noteError(ssize_t got) const;
+
     int fd_ = -1;
     FileSize size_ = 0;
+    mutable int error_ = 0;
 };
 
 // A folder opened to reach its files by name (links on the way followed:

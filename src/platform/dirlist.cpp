@@ -86,7 +86,7 @@ bool lookupEntry(const std::string& path, int attrMask, DirEntry& out)
 
 DirectoryReader::DirectoryReader(int dirFd, const char* path, Links links, const NamePattern& pattern, int attrMask)
     : folder_(openat(dirFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0))),
-      pattern_(pattern), attrMask_(attrMask)
+      pattern_(pattern), attrMask_(attrMask), error_(folder_.valid() || goneSinceListed(errno) ? 0 : errno)
 {}
 
 FdHandle DirectoryReader::release()
@@ -101,7 +101,9 @@ bool DirectoryReader::fill()
         return false;
     filled_ = getdents64(folder_.get(), buffer_, sizeof buffer_);
     at_ = 0;
-    return filled_ > 0; // the end, or a folder that went away midway
+    if (filled_ < 0 && !goneSinceListed(errno))
+        error_ = errno;
+    return filled_ > 0; // the end, a folder that went away midway, or an error
 }
 
 const DirEntry* DirectoryReader::next(const std::atomic<bool>* stop)
@@ -122,8 +124,14 @@ const DirEntry* DirectoryReader::next(const std::atomic<bool>* stop)
             continue;
         if (!pattern_.matchesEverything() && !pattern_.matches(name))
             continue;
-        // The entry may have gone, or changed type, since it was read.
-        if (!statEntry(folder_.get(), name, entry_) || !entryMatchesMask(entry_.attr, attrMask_))
+        // The entry may have gone, or changed type, since it was read. In a
+        // folder that can be read but not searched, every entry fails.
+        if (!statEntry(folder_.get(), name, entry_)) {
+            if (missed_ && !goneSinceListed(errno))
+                missed_(name, errno);
+            continue;
+        }
+        if (!entryMatchesMask(entry_.attr, attrMask_))
             continue;
         return &entry_;
     }

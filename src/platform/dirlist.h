@@ -17,6 +17,7 @@
 #include "namepattern.h"
 
 #include <atomic>
+#include <cerrno>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,15 @@ inline bool entryMatchesMask(int attr, int mask)
 {
     constexpr int kSpecialAttrs = faHidden | faSysFile | faVolumeID | faDirectory;
     return (attr & kSpecialAttrs & ~mask) == 0;
+}
+
+// Whether an error of a listed entry (opened or looked at without following
+// a link) says it is no longer there as it was listed: gone, or replaced by
+// a link or by something that is not a folder. Nothing of it is left to
+// read, so it is no miss.
+inline bool goneSinceListed(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
 // Bytes of directory entries read per call: most folders fit in one.
@@ -47,9 +57,15 @@ public:
     DirectoryReader& operator=(const DirectoryReader&) = delete;
 
     bool opened() const { return folder_.valid(); }
+    // Why the folder could not be opened or its listing ended early: an
+    // errno value, 0 when it did not or when the folder is gone.
+    int error() const { return error_; }
+    // Told each matching entry that next() passes by because it could not be
+    // looked at (and is not gone since it was listed), with the errno value.
+    void onMissed(std::function<void(const char* name, int error)> missed) { missed_ = std::move(missed); }
     // The next matching entry, valid until the next call; nullptr at the
     // end, once *stop is true (when given), or when the folder went away
-    // midway (what was read stands).
+    // midway or could not be read further (what was read stands).
     const DirEntry* next(const std::atomic<bool>* stop = nullptr);
     // Hands the open folder over (closed, if it could not be opened); the
     // reader ends with it.
@@ -61,6 +77,8 @@ private:
     FdHandle folder_;
     const NamePattern& pattern_;
     const int attrMask_;
+    int error_ = 0;
+    std::function<void(const char*, int)> missed_;
     long filled_ = 0;
     long at_ = 0;
     DirEntry entry_; // reused, so that its name keeps its buffer

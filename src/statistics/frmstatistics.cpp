@@ -289,7 +289,7 @@ void TfrmStatistics::btOKClick()
     };
     hooks.driveWalked = [&] {
         refreshPages();
-        StatusBar1->showMessage(toQt(run_.finishedText()));
+        StatusBar1->showMessage(toQt(withMisses(run_.finishedText(), run_.misses)));
         hourglass.reset();
         disenable(true);
     };

@@ -43,6 +43,7 @@ void StatCollector::run(const std::vector<StatDrive>& drives, const Hooks& hooks
     abortRequested = false;
     drivesCaption.clear();
     totals.clearVariables();
+    misses.clear();
     driveCount_ = static_cast<int>(drives.size());
     measureWaste_ = drives.size() == 1;
     for (const StatDrive& drive : drives) {
@@ -91,7 +92,9 @@ bool StatCollector::ScanAllDrives(const std::string& root, const Hooks& hooks)
                     {nullptr, [&](const FolderReader::Listing& listing) { scanfiles(listing, hooks); },
                      [&] { call(hooks.pump); }, [this] { return abortRequested; }},
                     faAnyFile);
-    return walk.walkRoot(root);
+    const bool opened = walk.walkRoot(root);
+    misses.add(walk.misses());
+    return opened;
 }
 
 void StatCollector::scanfiles(const FolderReader::Listing& listing, const Hooks& hooks)

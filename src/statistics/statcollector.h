@@ -10,6 +10,7 @@
 
 #include "core/folderreader.h"
 #include "core/localclock.h"
+#include "core/readmisses.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,8 @@ public:
     };
 
     TStatTotals totals;
+    // What the run could not read below the drives' roots.
+    ReadMisses misses;
     TTypeSelection selection;
     std::string currentDrive;
     std::int32_t clusterSize = 0;

@@ -8,6 +8,7 @@
 #include "core/searchpath.h"
 #include "core/settingsfile.h"
 #include "statistics/frmselectextension.h"
+#include "support/readaslimited.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 #include "support/whenshown.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -175,6 +177,32 @@ TEST_F(CleanTest, ScanListsTheTemporaryFilesLargestThenSmallestFirst)
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "Size\tModified\tTime\tAccess\tFileName\tType");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+}
+
+// What cannot be read is named in the status line: after the count of what
+// was found, or alone when nothing was.
+TEST_F(CleanTest, WhatCannotBeReadIsNamedInTheStatus)
+{
+    tree_.writeSized("c/shut/b.tmp", 10);
+    ASSERT_EQ(::chmod((tree_ / "c/shut").c_str(), 0644), 0);
+    const std::string missed = "Could not read " + tree_ / "c/shut/b.tmp" + ": Permission denied";
+    const auto w = open();
+    {
+        const ReadAsLimited limited;
+        click(*w, "btScan");
+    }
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"No files found."});
+    EXPECT_EQ(status(*w), missed);
+
+    tree_.writeSized("c/a.tmp", 300);
+    MessageService::reset();
+    {
+        const ReadAsLimited limited;
+        click(*w, "btScan");
+    }
+    EXPECT_EQ(names(*w), std::vector<std::string>{"a.tmp"});
+    EXPECT_EQ(status(*w), "1 tempfiles found - " + missed);
+    ::chmod((tree_ / "c/shut").c_str(), 0755);
 }
 
 TEST_F(CleanTest, WithoutASelectedTypeNothingIsScanned)

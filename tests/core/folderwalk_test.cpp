@@ -3,6 +3,7 @@
 #include "core/texthelpers.h"
 #include "platform/dirlist.h"
 #include "support/deepchain.h"
+#include "support/readaslimited.h"
 #include "support/tempdir.h"
 
 #include <atomic>
@@ -114,7 +115,7 @@ TEST(FolderWalk, KeepsTheOneThreadOrderOnFoldersOfVeryDifferentSizes)
                                  : FolderWalk([](const DirEntry&) { return true; }, callbacks);
         EXPECT_TRUE(walk.walkRoot(dir.path() + "/"));
         EXPECT_EQ(seen, expected);
-        EXPECT_FALSE(walk.missedFolders());
+        EXPECT_TRUE(walk.misses().empty());
         EXPECT_EQ(offThread, 0) << "a callback ran on a reader's thread";
     }
 }
@@ -225,6 +226,43 @@ TEST(FolderWalk, AFolderThatVanishesWhileReadIsPassedBy)
     EXPECT_NE(std::find(folders.begin(), folders.end(), dir / "a"), folders.end());
     EXPECT_NE(std::find(folders.begin(), folders.end(), dir / "c"), folders.end());
     EXPECT_EQ(std::find(folders.begin(), folders.end(), dir / "b/sub/deeper"), folders.end());
+    // Nothing of it is left to read: it is no miss.
+    EXPECT_TRUE(walk.misses().empty());
+}
+
+// What cannot be read is named by its path, with the reason: each entry of
+// a folder that can be listed but not entered, a folder that cannot be
+// listed. The rest of the walk goes on.
+TEST(FolderWalk, NamesWhatItCannotRead)
+{
+    TempDir dir;
+    dir.write("open/a");
+    dir.write("listed/b");
+    dir.write("listed/sub/c");
+    dir.write("shut/d");
+    ASSERT_EQ(::chmod((dir / "listed").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod((dir / "shut").c_str(), 0), 0);
+    std::set<std::string> listed;
+    std::set<std::pair<std::string, int>> missed;
+    {
+        const ReadAsLimited limited;
+        FolderWalk walk([](const DirEntry&) { return true; },
+                        {nullptr,
+                         [&](const FolderReader::Listing& listing) {
+                             for (const FolderReader::File& f : listing.files)
+                                 listed.insert(JoinPath(listing.folder, listing.name(f.name)));
+                         },
+                         nullptr, nullptr});
+        EXPECT_TRUE(walk.walkRoot(dir.path()));
+        for (const ReadMisses::Miss& m : walk.misses().named())
+            missed.emplace(m.path, m.error);
+        EXPECT_EQ(walk.misses().count(), missed.size());
+    }
+    EXPECT_EQ(listed, std::set<std::string>{dir / "open/a"});
+    EXPECT_EQ(missed, (std::set<std::pair<std::string, int>>{
+                          {dir / "listed/b", EACCES}, {dir / "listed/sub", EACCES}, {dir / "shut", EACCES}}));
+    ::chmod((dir / "listed").c_str(), 0755);
+    ::chmod((dir / "shut").c_str(), 0755);
 }
 
 namespace {
@@ -358,7 +396,7 @@ TEST(FolderWalk, WalksAChainOfAHundredThousandLevels)
         FolderWalk walk = summed ? FolderWalk([] { return std::make_unique<NamesSeen>(); }, callbacks)
                                  : FolderWalk([](const DirEntry&) { return true; }, callbacks);
         EXPECT_TRUE(walk.walkRoot(chain.root()));
-        EXPECT_FALSE(walk.missedFolders());
+        EXPECT_TRUE(walk.misses().empty());
         EXPECT_EQ(found, std::string(" ") + DeepChain::kFileName);
         EXPECT_EQ(folders, chain.depth() + 1);
         EXPECT_EQ(entered, 2 * (chain.depth() + 1));
@@ -428,7 +466,7 @@ TEST(FolderWalk, OpensEveryFolderOfACombWhosePathsPassTheLimit)
                                                            },
                                                            nullptr, nullptr});
     EXPECT_TRUE(walk.walkRoot(dir.path()));
-    EXPECT_FALSE(walk.missedFolders());
+    EXPECT_TRUE(walk.misses().empty());
     EXPECT_EQ(opened, folders);
     EXPECT_GT(longest, size_t{4 * 4096});
 }

@@ -112,7 +112,7 @@ TEST(DateScan, WalkOrderListingRulesAndCells)
             folders.push_back(f);
     });
     ASSERT_TRUE(scan.scanRoot(dir.path() + "/"));
-    EXPECT_FALSE(scan.missedFolders());
+    EXPECT_TRUE(scan.misses().empty());
 
     // Files of a folder come after those of every folder below it; no hidden
     // entry, link or FIFO is listed; a read-only file is.

@@ -12,6 +12,7 @@
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
 #include "platform/clock.h"
+#include "support/readaslimited.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 #include "widgets/dialogservice.h"
@@ -40,6 +41,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -331,6 +333,20 @@ TEST_F(FrmModsTest, ADriveThatCannotBeOpenedIsReportedOnceAndTheOthersSearched)
     click(*w, "btOK");
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"Can't open drive d: [" + tree_.path() + "/notafolder]"});
     EXPECT_EQ(column(*w, 0), std::vector<std::string>{"a.txt"});
+}
+
+// A folder that cannot be read is named in the status line, after the count
+// of what was found elsewhere.
+TEST_F(FrmModsTest, AFolderThatCannotBeReadIsNamedInTheStatus)
+{
+    tree_.write("c/a.txt");
+    tree_.write("c/shut/b.txt");
+    ASSERT_EQ(::chmod((tree_ / "c/shut").c_str(), 0), 0);
+    const ReadAsLimited limited;
+    const auto w = scannedAll();
+    EXPECT_EQ(column(*w, 0), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(status(*w), "Found : 1 - Could not read " + tree_ / "c/shut" + ": Permission denied");
+    EXPECT_TRUE(boxTexts().empty());
 }
 
 TEST_F(FrmModsTest, AbortEndsTheScanWithItsPlainMessage)

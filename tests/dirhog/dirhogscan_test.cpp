@@ -7,8 +7,10 @@
 #include "core/gridmodel.h"
 #include "core/texthelpers.h"
 #include "platform/regional.h"
+#include "support/readaslimited.h"
 #include "support/tempdir.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -225,13 +227,25 @@ TEST(DirHogScan, EmptyAndUnreadableFolders)
     tree.writeSized("open/f", 1);
     tree.mkdir("open/shut");
     EXPECT_EQ(scanRows(tree / "empty", DirHogMode::AllFolders), (std::vector<Row>{{".", "0", "0.00", "0", "0", ""}}));
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root opens every folder";
     chmod((tree / "shut").c_str(), 0);
     chmod((tree / "open/shut").c_str(), 0);
     DirHogScan scan(DirHogMode::AllFolders);
-    EXPECT_TRUE(scan.scanRoot(tree.path()));
-    EXPECT_TRUE(scan.missedFolders());
+    {
+        const ReadAsLimited limited;
+        EXPECT_TRUE(scan.scanRoot(tree.path()));
+    }
+    std::vector<std::string> missed;
+    for (const ReadMisses::Miss& m : scan.misses().named())
+        missed.push_back(m.path + ": " + ReadMisses::reason(m.error));
+    std::sort(missed.begin(), missed.end());
+    EXPECT_EQ(missed,
+              (std::vector<std::string>{tree / "open/shut: Permission denied", tree / "shut: Permission denied"}));
+    scan.finish();
+    std::vector<std::string> folders;
+    for (const FolderLine& line : scan.lines())
+        folders.push_back(line.path);
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{tree.path(), tree / "empty", tree / "open"}));
     chmod((tree / "shut").c_str(), 0700);
     chmod((tree / "open/shut").c_str(), 0700);
 }

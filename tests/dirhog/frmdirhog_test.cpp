@@ -5,6 +5,7 @@
 
 #include "app/frmdeldirectory.h"
 #include "core/settingsfile.h"
+#include "support/readaslimited.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 #include "support/whenshown.h"
@@ -209,6 +210,22 @@ TEST_F(FrmDirHogTest, BothModesOverTheExampleTree)
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "50\t5.00\t1\t0\t1/3/20\t" + c_ + "/a/b\r\n" +
                                                                       "200\t20.00\t2\t1\t1/3/20\t" + c_ + "/a\r\n" +
                                                                       "0\t0.00\t0\t2\t\t" + c_);
+}
+
+// A folder that cannot be read has no line, and the status names it.
+TEST_F(FrmDirHogTest, AFolderThatCannotBeReadIsNamedInTheStatus)
+{
+    exampleTree();
+    tree_.writeSized("c/shut/big", 5000);
+    ASSERT_EQ(::chmod((c_ + "/shut").c_str(), 0), 0);
+    const auto w = open("c");
+    {
+        const ReadAsLimited limited;
+        click(*w, "btAll");
+    }
+    EXPECT_EQ(rows(*w).size(), 3u);
+    EXPECT_EQ(status(*w), "Folders : 3 - Could not read " + c_ + "/shut: Permission denied");
+    EXPECT_TRUE(MessageService::shown().empty());
 }
 
 TEST_F(FrmDirHogTest, AnEmptyDriveIsNothingFoundAndAnUnknownSizeGivesUnknownShares)

@@ -4,6 +4,7 @@
 #include "core/filehelpers.h"
 #include "core/texthelpers.h"
 #include "platform/listedremoval.h"
+#include "support/readaslimited.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,8 @@ TEST(ContentMatch, NamesOfOneFileAreOneCandidateByTheFirstNameMet)
     }
 }
 
+// A file gone or changed since it was listed leaves in silence: nothing of
+// the listed file is left to read. One that cannot be read is named.
 TEST(ContentMatch, FilesThatCannotBeReadAsListedLeaveTheirGroup)
 {
     const std::string content = bytes(10000, 6);
@@ -215,25 +218,33 @@ TEST(ContentMatch, FilesThatCannotBeReadAsListedLeaveTheirGroup)
         const char* what;
         std::function<void(TempDir&, std::vector<Listed>&)> spoil; // "b" before the run
         Groups groups;
+        std::vector<std::string> missed; // "NAME: REASON"
     };
     const std::vector<Case> cases{
-        {"vanished", [](TempDir& d, auto&) { ::unlink((d / "b").c_str()); }, {{"a", "c"}}},
+        {"vanished", [](TempDir& d, auto&) { ::unlink((d / "b").c_str()); }, {{"a", "c"}}, {}},
         {"replaced by a FIFO",
          [](TempDir& d, auto&) {
              ::unlink((d / "b").c_str());
              ::mkfifo((d / "b").c_str(), 0644);
          },
-         {{"a", "c"}}},
+         {{"a", "c"}},
+         {}},
         {"replaced by a link to a copy",
          [](TempDir& d, auto&) {
              ::unlink((d / "b").c_str());
              ASSERT_EQ(::symlink("a", (d / "b").c_str()), 0);
          },
-         {{"a", "c"}}},
+         {{"a", "c"}},
+         {}},
         {"changed since it was listed",
          [](TempDir& d, auto&) { d.write("b", withByte(bytes(10000, 6), 0, 'x')); },
-         {{"a", "c"}}},
-        {"listed with another size", [](TempDir&, auto& c) { c[1].identity.size = 9999; }, {{"a", "c"}}},
+         {{"a", "c"}},
+         {}},
+        {"listed with another size", [](TempDir&, auto& c) { c[1].identity.size = 9999; }, {{"a", "c"}}, {}},
+        {"not to be read",
+         [](TempDir& d, auto&) { ::chmod((d / "b").c_str(), 0); },
+         {{"a", "c"}},
+         {"b: Permission denied"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,7 +255,12 @@ TEST(ContentMatch, FilesThatCannotBeReadAsListedLeaveTheirGroup)
         std::vector<Listed> listed = listedOf(dir, names);
         c.spoil(dir, listed);
         ContentMatch match(candidatesOf(listed));
+        const ReadAsLimited limited; // the workers start on this thread
         EXPECT_EQ(groupsOf(match, names), c.groups);
+        std::vector<std::string> missed;
+        for (const ReadMisses::Miss& m : match.misses().named())
+            missed.push_back(m.path.substr(dir.path().size() + 1) + ": " + ReadMisses::reason(m.error));
+        EXPECT_EQ(missed, c.missed);
     }
 }
 

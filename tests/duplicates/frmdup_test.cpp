@@ -8,6 +8,7 @@
 
 #include "app/frmmain.h"
 #include "core/duplicatemode.h"
+#include "support/readaslimited.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 #include "widgets/dialogservice.h"
@@ -984,6 +985,45 @@ TEST_F(FrmDupTest, SameContentsGroupsCopiesWhateverTheirNames)
     EXPECT_FALSE(child<QProgressBar>(*w, "pbContents")->isVisible());
     EXPECT_EQ(w->rowGroup(1), w->rowGroup(2));
     EXPECT_NE(w->rowGroup(1), 0u);
+}
+
+// What could not be read is named in the status line, after what was
+// found: a folder the walk could not list, a file "Same contents" could not
+// open (the copy that is left is no duplicate: nothing found).
+TEST_F(FrmDupTest, WhatCouldNotBeReadIsNamedInTheStatus)
+{
+    struct Case {
+        const char* what;
+        int criterion;
+        std::string shut; // below the tree, mode 000
+        std::vector<std::string> boxes;
+        std::string status;
+    };
+    const std::vector<Case> cases{
+        {"a folder", 0, "c/shut", {}, "2 duplicates found - Could not read "},
+        {"a file to compare", 7, "c/one/b.bin", {"No files found."}, "Could not read "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageService::reset();
+        TempDir tree;
+        const ScopedEnv drive("KELVANE_DRIVES", "c=" + tree / "c");
+        tree.write("c/one/a.bin", "same");
+        tree.write("c/two/a.bin", "other");
+        tree.write("c/one/b.bin", "same");
+        tree.write("c/shut/a.bin", "more");
+        ASSERT_EQ(::chmod((tree / c.shut).c_str(), 0), 0);
+        const auto w = open(true);
+        tick(*w, "c");
+        everyFile(*w);
+        child<QComboBox>(*w, "cbDup")->setCurrentIndex(c.criterion);
+        {
+            const ReadAsLimited limited;
+            click(*w, "btScan");
+        }
+        EXPECT_EQ(boxTexts(), c.boxes);
+        EXPECT_EQ(status(*w), c.status + tree / c.shut + ": Permission denied");
+    }
 }
 
 // Two large files equal at both ends: the comparison reads them whole, the

@@ -9,6 +9,7 @@
 #include "statistics/frmwhichdrive.h"
 
 #include "core/settingsfile.h"
+#include "support/readaslimited.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 #include "widgets/barchart.h"
@@ -38,6 +39,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -249,6 +251,26 @@ TEST_F(StatisticsWindow, OneDriveRunFillsThePagesWithTheEnginesRows)
     window.btOKClick();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Statistics completed for drives C: "));
     EXPECT_EQ(window.gridTypes->rowCount(), 3);
+}
+
+// A folder that cannot be read is named in the status bar, after the count
+// of the files processed.
+TEST_F(StatisticsWindow, AFolderThatCannotBeReadIsNamedInTheStatusBar)
+{
+    Drives drives;
+    drives.c.writeSized("a.txt", 10);
+    drives.c.writeSized("shut/b.txt", 10);
+    ASSERT_EQ(::chmod((drives.c / "shut").c_str(), 0), 0);
+    TfrmStatistics window;
+    window.showStatistics();
+    answerAllFiles({0});
+    {
+        const ReadAsLimited limited;
+        window.btOKClick();
+    }
+    EXPECT_EQ(window.StatusBar1->currentMessage().toStdString(),
+              "Finished - 1 files processed - Could not read " + drives.c / "shut" + ": Permission denied");
+    ::chmod((drives.c / "shut").c_str(), 0755);
 }
 
 TEST_F(StatisticsWindow, TwoDrivesDisableTheOverhangPage)

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <pty.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -11,6 +12,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The user and group that own nothing.
+constexpr unsigned kNobody = 65534;
 
 std::string readAll(const std::string& path)
 {
@@ -37,9 +41,8 @@ int exitStatus(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace
-
-RunResult runProgram(const std::string& program, const std::vector<std::string>& args)
+// dropRoot: the program runs as nobody.
+RunResult run(const std::string& program, const std::vector<std::string>& args, bool dropRoot)
 {
     TempDir io;
     const std::string outPath = io / "out";
@@ -54,6 +57,9 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        if (dropRoot && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                         ::setresuid(kNobody, kNobody, kNobody) != 0))
+            _exit(126);
         ::execv(argv[0], argv.data());
         _exit(127);
     }
@@ -62,6 +68,18 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     r.out = readAll(outPath);
     r.err = readAll(errPath);
     return r;
+}
+
+} // namespace
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args)
+{
+    return run(program, args, false);
+}
+
+RunResult runAsUser(const std::string& program, const std::vector<std::string>& args)
+{
+    return run(program, args, ::geteuid() == 0);
 }
 
 RunResult runOnTerminal(const std::string& program, const std::vector<std::string>& args)

@@ -11,6 +11,9 @@ struct RunResult {
 };
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args);
+// The same as an ordinary user: run as root, the program runs as nobody,
+// for whom permissions stop reading as they stop a user.
+RunResult runAsUser(const std::string& program, const std::vector<std::string>& args);
 // The same with standard error on a pseudo-terminal in raw mode (no
 // line-ending translation): err is what the program wrote on it.
 RunResult runOnTerminal(const std::string& program, const std::vector<std::string>& args);
