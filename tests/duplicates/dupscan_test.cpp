@@ -510,7 +510,7 @@ TEST(FolderReader, HandsOutFoldersInTheWalkOrderWhateverTheReadAhead)
         std::vector<std::string> seen;
         FolderReader::Listing listing;
         while (reader.next(listing, [] { return true; })) {
-            std::string line = listing.folder + ":";
+            std::string line = reader.folder() + ":";
             for (const auto& f : listing.files)
                 line += " " + std::string(listing.name(f.name));
             seen.push_back(line);
