@@ -363,7 +363,7 @@ TEST(DeleteFolderTree, AChainOfAHundredThousandLevelsGoesWhole)
     Answers answers;
     const std::string top = chain.root() + "/" + DeepChain::kFolderName;
     const FolderTreeResult result = DeleteFolderTree(top, false, answers.question());
-    EXPECT_TRUE(result.completed);
+    EXPECT_EQ(result.end, FolderTreeResult::End::Removed);
     EXPECT_TRUE(result.folderRemoved);
     EXPECT_EQ(result.fileCount, 1);
     EXPECT_EQ(result.byteTotal, static_cast<FileSize>(DeepChain::kFileSize));
