@@ -290,7 +290,7 @@ TEST_F(TrayForm, MoreThanTenDrivesAllGetAnEntry)
 {
     drives.clear();
     for (char letter = 'c'; letter <= 'n'; ++letter) {
-        drives.push_back({letter, std::string("/mnt/") + letter});
+        drives.push_back({letter, std::string("/mnt/") + letter, {}});
         freeBytes[std::string("/mnt/") + letter] = 2'000'000;
     }
     start();
