@@ -290,6 +290,13 @@ TfrmReallyDelete::Removed TfrmReallyDelete::removeListed(RemoveMethod how,
     Removed removed;
     std::vector<std::string_view> changed;
     std::map<std::pair<dev_t, ino_t>, std::uint32_t> binnedNames;
+    // A file with several names listed: removing one changes the change
+    // time of the others, from the one listed to the one the removal left.
+    struct Moved {
+        NanoTime listed;
+        NanoTime now;
+    };
+    std::map<std::pair<dev_t, ino_t>, Moved> movedByUs;
     {
         const WaitCursor hourglass;
         bar->setRange(0, std::max(0, static_cast<int>(order_.size()) - 1));
@@ -297,9 +304,18 @@ TfrmReallyDelete::Removed TfrmReallyDelete::removeListed(RemoveMethod how,
         for (std::size_t i = 0; i < order_.size(); ++i) {
             bar->setValue(static_cast<int>(i));
             const std::string path(files_.path(order_[i]));
-            const FileIdentity& identity = files_.identity(order_[i]);
+            FileIdentity identity = files_.identity(order_[i]);
+            const std::pair<dev_t, ino_t> object{identity.device, identity.inode};
+            const auto moved = movedByUs.find(object);
+            if (moved != movedByUs.end() && moved->second.listed == identity.changeTime)
+                identity.changeTime = moved->second.now;
             std::uint32_t names = 1;
-            const RemoveOutcome outcome = removeIfUnchanged(path, identity, how, &names);
+            NanoTime changedTo = kNoNanoTime;
+            const RemoveOutcome outcome = removalCheck_ && !removalCheck_(path, identity)
+                                              ? RemoveOutcome::Changed
+                                              : removeIfUnchanged(path, identity, how, &names, &changedTo);
+            if (changedTo != kNoNanoTime)
+                movedByUs.insert_or_assign(object, Moved{files_.identity(order_[i]).changeTime, changedTo});
             if (outcome == RemoveOutcome::Removed) {
                 ++removed.count;
                 if (names > 1 && how == RemoveMethod::Trash) {

@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -49,6 +50,12 @@ public:
     std::vector<ListedFile> files();
 
     static constexpr const char* kChangedText = " files were not deleted because they changed since they were listed:";
+
+    // Asked right before each file is removed, after the confirmation: a
+    // file it says no to is left and named with the files that changed. The
+    // duplicate window compares a file with a copy that stays there.
+    using RemovalCheck = std::function<bool(const std::string& path, const FileIdentity& listed)>;
+    void setRemovalCheck(RemovalCheck check) { removalCheck_ = std::move(check); }
 
     // The total bytes of the listed files, set by the caller before showing.
     FileSize PotentialSavings = 0;
@@ -106,6 +113,7 @@ private:
         std::size_t longest_ = 0;
     };
 
+    RemovalCheck removalCheck_;
     ListedStore files_;                // in the order they were added
     std::vector<std::uint32_t> order_; // the files_ index of each row of the list, once sorted
     // While the whole list is sorted on other threads, its first rows, found

@@ -167,6 +167,7 @@ private:
 
     void removeFile(int parentFd, const std::string& path, const DirEntry& entry)
     {
+        FileIdentity seen = entry.identity();
         for (const int attribute : {faReadOnly, faHidden, faSysFile}) {
             if (!(entry.attr & attribute))
                 continue;
@@ -174,18 +175,26 @@ private:
                 stopped_ = true;
                 return;
             }
+            // The question may have been open for long: what the user said
+            // yes to is the file as it was seen, and a file rewritten
+            // meanwhile (even with its times put back) is another matter.
+            FileIdentity now;
+            if (!identityAt(parentFd, entry.name.c_str(), now) || !(now == seen))
+                return;
             // A hidden name needs no change, and a system entry is removed as
-            // it is: only read-only is an attribute to take away.
-            if (attribute == faReadOnly)
+            // it is: only read-only is an attribute to take away (which
+            // changes the file's change time).
+            if (attribute == faReadOnly) {
                 clearReadOnlyAt(parentFd, entry.name);
+                if (!identityAt(parentFd, entry.name.c_str(), seen))
+                    return;
+            }
         }
         bool removed = false;
         if (recycle_) {
-            // The question may have been open for long; the file must still
-            // be the one seen, and its path must still lead to it.
-            FileIdentity now;
-            removed = identityAt(parentFd, entry.name.c_str(), now) &&
-                      removeIfUnchanged(path, now, RemoveMethod::Trash) == RemoveOutcome::Removed;
+            // The bin takes a path: it must still lead to the file seen in
+            // the open folder.
+            removed = removeIfUnchanged(path, seen, RemoveMethod::Trash) == RemoveOutcome::Removed;
         } else {
             removed = unlinkat(parentFd, entry.name.c_str(), 0) == 0;
         }

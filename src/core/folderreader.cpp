@@ -246,8 +246,9 @@ void FolderReader::read(Node& node, Scratch& scratch)
                                  e.accessTime,
                                  e.creationTime,
                                  e.attr,
-                                 e.inode,
                                  e.writeTimeNs,
+                                 e.changeTime,
+                                 e.inode,
                                  e.links});
         scratch.names.append(e.name);
     }

@@ -59,8 +59,9 @@ public:
         UnixTime accessTime;
         UnixTime creationTime;
         int attr;
-        ino_t inode;
         std::uint32_t writeTimeNs;
+        NanoTime changeTime;
+        ino_t inode;
         std::uint32_t links; // names of the file, this one included
     };
     // A folder's files summed by a reader (see the class comment); each scan
@@ -95,7 +96,10 @@ public:
 
         std::string_view name(Name n) const { return std::string_view(names).substr(n.offset, n.length); }
         // The file as the walk saw it, for deleting exactly that file later.
-        FileIdentity identity(const File& f) const { return {device, f.inode, f.size, f.writeTime, f.writeTimeNs}; }
+        FileIdentity identity(const File& f) const
+        {
+            return {device, f.inode, f.size, f.writeTime, f.writeTimeNs, f.changeTime};
+        }
     };
     // Runs on the readers' threads.
     using Filter = std::function<bool(const DirEntry& file)>;

@@ -2,6 +2,7 @@
 
 #include "parallelparts.h"
 #include "platform/dirlist.h"
+#include "platform/pathsteps.h"
 #include "texthelpers.h"
 
 #include <algorithm>
@@ -14,10 +15,13 @@ constexpr size_t kLookUpsPerPart = 4096;
 
 } // namespace
 
+// Marked files lie as deep as walks go: paths too long for the system are
+// followed by steps.
 MarkedFiles::Found MarkedFiles::lookUp(const std::string& path)
 {
+    const PathAt at(path);
     DirEntry entry;
-    if (!lookupEntry(path, faAnyFile & ~faDirectory, entry))
+    if (!at.valid() || !statEntry(at.folder(), at.name(), entry) || (entry.attr & faDirectory) != 0)
         return {};
     return {true, entry.device, entry.inode, entry.size, entry.links};
 }

@@ -87,7 +87,8 @@ bool DateScan::scanRoot(const std::string& root)
                                      const std::string_view n = listing.name(f.name);
                                      rows_.push_back({names_.size(), static_cast<std::uint32_t>(n.size()), folder,
                                                       f.size, clock.stamp(f.accessTime), clock.stamp(f.creationTime),
-                                                      clock.stamp(f.writeTime), f.inode, f.writeTime, f.writeTimeNs});
+                                                      clock.stamp(f.writeTime), f.inode, f.writeTime, f.changeTime,
+                                                      f.writeTimeNs});
                                      names_.append(n);
                                      pump();
                                      if (scanAborted_)

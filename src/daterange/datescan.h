@@ -54,6 +54,7 @@ public:
         PackedStamp accessed, created, modified;
         ino_t inode;
         UnixTime writeTime;
+        NanoTime changeTime;
         std::uint32_t writeTimeNs;
     };
 
@@ -85,7 +86,7 @@ public:
     FileIdentity identity(std::size_t i) const
     {
         const Row& r = rows_[i];
-        return {device(i), r.inode, r.size, r.writeTime, r.writeTimeNs};
+        return {device(i), r.inode, r.size, r.writeTime, r.writeTimeNs, r.changeTime};
     }
     // The seven cells of row i.
     void cells(std::size_t i, Cells& out);

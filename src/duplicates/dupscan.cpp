@@ -177,6 +177,7 @@ void DupScan::addLine(std::uint32_t folder, bool delimited, std::string_view nam
         Seen& s = seen_.emplace_back();
         s.inode = file.inode;
         s.writeTime = file.writeTime;
+        s.changeTime = file.changeTime;
         s.writeTimeNs = file.writeTimeNs & 0x7FFFFFFFu;
         s.linked = linked;
     }
@@ -346,7 +347,7 @@ FileIdentity DupScan::identity(std::uint32_t tag) const
         return {};
     const Seen& s = seenAt(tag - 1);
     const dev_t device = devices_[folderDevices_[lbList_.slotNumber(tag - 1, folderSlot_)]];
-    return {device, s.inode, sizeAt(tag - 1), s.writeTime, s.writeTimeNs};
+    return {device, s.inode, sizeAt(tag - 1), s.writeTime, s.writeTimeNs, s.changeTime};
 }
 
 FileSize DupScan::sizeAt(size_t line) const

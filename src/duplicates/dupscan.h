@@ -186,6 +186,7 @@ private:
     struct __attribute__((packed, aligned(4))) Seen {
         ino_t inode;
         UnixTime writeTime;
+        NanoTime changeTime;
         std::uint32_t writeTimeNs : 31;
         std::uint32_t linked : 1; // the file has other names
     };

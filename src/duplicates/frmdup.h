@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+class CopyCheck;
+class TfrmReallyDelete;
+
 class DriveCheckList;
 class DupScan;
 class QAction;
@@ -121,6 +124,9 @@ private:
     void Unmarkall1Click();
     void btDeleteClick();
     bool everyCopyAgreed() const;
+    // Under "Same contents": the groups of the list, each copy with its
+    // mark, for the comparison right before a file is removed.
+    void checkCopiesBeforeRemoval(TfrmReallyDelete& dialog, CopyCheck& copies) const;
     void sortGrid(SortKey key);
     // The sort menu after a sort by key: its entry checked, and the next
     // sort by it the other way round.

@@ -4,6 +4,7 @@
 
 #include "frmdup.h"
 
+#include "copycheck.h"
 #include "dupscan.h"
 #include "frmdupcompare.h"
 
@@ -176,9 +177,28 @@ void TfrmDup::btDeleteClick()
     TfrmReallyDelete dialog(this);
     dialog.addFiles(lbDeleted.snapshot());
     dialog.PotentialSavings = lbDeleted.bytes();
+    CopyCheck copies;
+    checkCopiesBeforeRemoval(dialog, copies);
     if (dialog.exec() == QDialog::Rejected)
         return;
     accept();
+}
+
+// Only "Same contents" promised equal bytes; the other criteria group files
+// by their names, sizes and times, which the user judges.
+void TfrmDup::checkCopiesBeforeRemoval(TfrmReallyDelete& dialog, CopyCheck& copies) const
+{
+    if (!scan_ || !scan_->options().duplicateMode || scan_->options().matchCriterion != kContentCriterion)
+        return;
+    std::map<std::uint32_t, std::vector<CopyCheck::Copy>> groups;
+    for (int row = 1; row <= filesFound; ++row)
+        if (const std::uint32_t g = rowGroup(row); g != 0)
+            groups[g].push_back(
+                {rowPath(row), scan_->identity(grid->model().tag(row)), grid->marked(markColumn(), row)});
+    for (auto& [number, group] : groups)
+        copies.addGroup(std::move(group));
+    dialog.setRemovalCheck(
+        [&copies](const std::string& path, const FileIdentity& listed) { return copies.mayRemove(path, listed); });
 }
 
 // Deleting every file of a group leaves no copy of it: users of other

@@ -1,11 +1,11 @@
 #include "contentfile.h"
 
 #include "dirlist.h"
+#include "pathsteps.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -54,7 +54,11 @@ ssize_t preadFully(int fd, char* buffer, size_t n, off_t offset)
 
 ContentFile::ContentFile(const std::string& path, const FileIdentity& listed)
 {
-    take(openForReading(AT_FDCWD, path.c_str()), listed);
+    const PathAt at(path);
+    if (at.valid())
+        take(openForReading(at.folder(), at.name()), listed);
+    else
+        error_ = goneSinceListed(errno) ? 0 : errno;
 }
 
 ContentFile::ContentFile(int folderFd, const char* name, const FileIdentity& listed)
@@ -68,11 +72,9 @@ void ContentFile::take(int fd, const FileIdentity& listed)
         error_ = goneSinceListed(errno) ? 0 : errno;
         return;
     }
-    struct stat st {};
-    const bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == listed.device &&
-                      st.st_ino == listed.inode && st.st_size == listed.size && st.st_mtim.tv_sec == listed.writeTime &&
-                      static_cast<std::uint32_t>(st.st_mtim.tv_nsec) == listed.writeTimeNs;
-    if (!same) {
+    struct statx st {};
+    if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &st) != 0 || !S_ISREG(st.stx_mode) ||
+        !(identityOfStatx(st) == listed)) {
         ::close(fd);
         return;
     }
@@ -137,9 +139,12 @@ void ContentFile::adviseSequential() const
 
 FdHandle openFolderToRead(const std::string& folder)
 {
+    const PathAt at(folder);
     int fd = -1;
-    do
-        fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
+    if (at.valid()) {
+        do
+            fd = ::openat(at.folder(), at.name(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+    }
     return FdHandle(fd);
 }

@@ -2,9 +2,11 @@
 // A listed file opened again to read its contents, only while it still is
 // the file that was listed: a regular file (never a FIFO or a device, which
 // could block or never end), reached without following a link in its last
-// part, on the same device and inode, with the same size and modification
-// time. Reads never go past the listed size, so a file that grows is read
-// as it was listed and one that shrinks reads short.
+// part, with the identity it was listed with (device and inode, size,
+// modification and change times). Reads never go past the listed size, so
+// a file that grows is read as it was listed and one that shrinks reads
+// short. Paths longer than the system takes whole are followed by steps
+// (see PathAt), so that no listed file drops out for its depth.
 
 #include "fsentry.h"
 #include "listedremoval.h"
@@ -55,6 +57,7 @@ private:
     mutable int error_ = 0;
 };
 
-// A folder opened to reach its files by name (links on the way followed:
-// each file's identity is checked when it is opened). Invalid on failure.
+// A folder opened to reach its files by name (links on the way followed
+// while the path fits whole: each file's identity is checked when it is
+// opened). Invalid on failure.
 FdHandle openFolderToRead(const std::string& folder);

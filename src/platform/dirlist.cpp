@@ -68,6 +68,7 @@ bool statEntry(int dirFd, const char* name, DirEntry& out)
     out.accessTime = st.stx_atime.tv_sec;
     out.writeTime = st.stx_mtime.tv_sec;
     out.writeTimeNs = st.stx_mtime.tv_nsec;
+    out.changeTime = nanoTimeOf(st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec);
     out.device = makedev(st.stx_dev_major, st.stx_dev_minor);
     out.inode = static_cast<ino_t>(st.stx_ino);
     out.links = st.stx_nlink;

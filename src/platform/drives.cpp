@@ -1,6 +1,7 @@
 #include "drives.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -100,6 +101,14 @@ bool rootHolds(const std::string& root, std::string_view path)
     return root == "/" || path.size() == root.size() || path[root.size()] == '/';
 }
 
+// The folder path leads to with every link resolved; path itself when it
+// cannot be resolved (a folder that does not exist now).
+std::string resolved(const std::string& path)
+{
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? std::string(real) : path;
+}
+
 std::string readFile(const char* path)
 {
     std::ifstream in(path);
@@ -124,7 +133,7 @@ std::vector<Drive> DriveMap::fromSetting(std::string_view setting)
         if (letter < 'a' || letter > 'z')
             continue;
         if (std::none_of(map.begin(), map.end(), [&](const Drive& d) { return d.letter == letter; }))
-            map.push_back({letter, normalizedRoot(item.substr(2))});
+            map.push_back({letter, normalizedRoot(item.substr(2)), {}});
     }
     std::sort(map.begin(), map.end(), [](const Drive& a, const Drive& b) { return a.letter < b.letter; });
     return map;
@@ -150,11 +159,11 @@ std::vector<Drive> DriveMap::fromMountInfo(std::string_view mountInfo)
         std::unique(mounts.begin(), mounts.end(), [](const Mount& a, const Mount& b) { return a.point == b.point; }),
         mounts.end());
 
-    std::vector<Drive> map{{'c', "/"}};
+    std::vector<Drive> map{{'c', "/", {}}};
     for (const Mount& m : mounts) {
         if (map.back().letter == 'z')
             break;
-        map.push_back({static_cast<char>(map.back().letter + 1), m.point});
+        map.push_back({static_cast<char>(map.back().letter + 1), m.point, {}});
     }
     return map;
 }
@@ -162,9 +171,19 @@ std::vector<Drive> DriveMap::fromMountInfo(std::string_view mountInfo)
 std::vector<Drive> DriveMap::drives()
 {
     const char* setting = std::getenv("KELVANE_DRIVES");
-    if (setting && *setting)
-        return fromSetting(setting);
-    return fromMountInfo(readFile("/proc/self/mountinfo"));
+    if (!setting || !*setting)
+        return fromMountInfo(readFile("/proc/self/mountinfo"));
+    // Mount points are real folders already; roots given here may name one
+    // through a link.
+    std::vector<Drive> map = fromSetting(setting);
+    for (Drive& d : map) {
+        std::string real = resolved(d.root);
+        if (real != d.root) {
+            d.shown = std::move(d.root);
+            d.root = std::move(real);
+        }
+    }
+    return map;
 }
 
 std::optional<Drive> DriveMap::find(char letter)
@@ -178,21 +197,27 @@ std::optional<Drive> DriveMap::find(char letter)
 
 std::string DriveMap::entryText(const Drive& drive)
 {
-    return std::string(1, drive.letter) + ": [" + drive.root + "]";
+    return std::string(1, drive.letter) + ": [" + drive.name() + "]";
 }
 
 std::optional<Drive> DriveMap::current()
 {
     const char* home = std::getenv("HOME");
-    return driveOf(home && *home == '/' ? home : "/");
+    return driveOf(resolved(home && *home == '/' ? home : "/"));
 }
 
 std::optional<Drive> DriveMap::driveOf(const std::string& path)
 {
     std::optional<Drive> best;
-    for (Drive& d : drives())
-        if (rootHolds(d.root, path) && (!best || d.root.size() > best->root.size()))
-            best = std::move(d);
+    size_t bestLength = 0;
+    for (Drive& d : drives()) {
+        for (const std::string* root : {&d.root, &d.shown}) {
+            if (!root->empty() && rootHolds(*root, path) && (!best || root->size() > bestLength)) {
+                bestLength = root->size();
+                best = d;
+            }
+        }
+    }
     return best;
 }
 

@@ -5,7 +5,11 @@
 // network ones (NFS, SMB, sshfs ...); proc, sysfs, tmpfs, cgroup, overlay and
 // the like are not drives. KELVANE_DRIVES ("c=/srv;d=/home/ann") replaces the
 // map; its letters are sorted, a letter given twice keeps its first root, and
-// items that are not a letter, "=" and an absolute folder are ignored.
+// items that are not a letter, "=" and an absolute folder are ignored. A
+// root given there through a symbolic link is walked from the folder the
+// link leads to (resolved when the map is read): walks and deletions never
+// follow a link, and every path a drive lists must lead to its file without
+// one.
 
 #include "fsentry.h"
 
@@ -16,7 +20,10 @@
 
 struct Drive {
     char letter = 'c'; // lower case
-    std::string root;  // as the map names it, no trailing "/" except for "/"
+    std::string root;  // the folder walked, no trailing "/" except for "/"
+    std::string shown; // as the map names it, when not root (a link on the way)
+
+    const std::string& name() const { return shown.empty() ? root : shown; }
 };
 
 struct DriveGeometry {
@@ -36,12 +43,14 @@ public:
     // The default map for the text of /proc/self/mountinfo.
     static std::vector<Drive> fromMountInfo(std::string_view mountInfo);
     static std::optional<Drive> find(char letter);
-    // "c: [/]": the letter, a colon, a blank and the root in brackets.
+    // "c: [/]": the letter, a colon, a blank and the root in brackets, as
+    // the map names it.
     static std::string entryText(const Drive& drive);
     // The drive whose root holds the user's home folder (the longest root
-    // that is a prefix of it).
+    // that is a prefix of it), links resolved on both sides.
     static std::optional<Drive> current();
-    // The drive whose root holds path (longest matching root).
+    // The drive whose root holds path (longest matching root, by the folder
+    // walked or by the name the map gives it).
     static std::optional<Drive> driveOf(const std::string& path);
 };
 

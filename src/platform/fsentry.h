@@ -30,15 +30,34 @@ enum FileAttr : int {
 using UnixTime = std::int64_t;
 inline constexpr UnixTime kNoTime = INT64_MIN;
 
+// A point in time in one number: nanoseconds since 1970-01-01 UTC. Lists
+// keep a change time for each of their files, millions of them, and the
+// system sets change times from its clock, which such a number holds from
+// the year 1677 to 2262 (beyond, it stops at its ends).
+using NanoTime = std::int64_t;
+inline constexpr NanoTime kNoNanoTime = INT64_MIN;
+inline NanoTime nanoTimeOf(std::int64_t seconds, std::uint32_t nanoseconds)
+{
+    constexpr std::int64_t kBillion = 1'000'000'000;
+    if (seconds >= INT64_MAX / kBillion)
+        return INT64_MAX;
+    if (seconds < INT64_MIN / kBillion + 1)
+        return INT64_MIN + 1;
+    return seconds * kBillion + nanoseconds;
+}
+
 // What a listed file was when it was listed. A deletion goes ahead only
 // while the file on the path still is this one: same device and inode, same
-// size, same modification time to the nanosecond.
+// size, same modification time to the nanosecond, and the same change time.
+// Users can put a modification time back (touch -r, rsync -t, restores) after
+// rewriting a file; the change time only the system sets.
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     FileSize size = 0;
     UnixTime writeTime = kNoTime;
     std::uint32_t writeTimeNs = 0;
+    NanoTime changeTime = kNoNanoTime;
 
     bool operator==(const FileIdentity&) const = default;
     // The same file or folder, whatever became of its contents since.
@@ -53,12 +72,13 @@ struct DirEntry {
     UnixTime accessTime = kNoTime;
     UnixTime writeTime = kNoTime;
     std::uint32_t writeTimeNs = 0;
-    dev_t device = 0;        // lets a walk stop at another mounted file system
-    ino_t inode = 0;         // with device, size and write time: which file was listed
-    std::uint32_t links = 1; // names of the file (hard links), this one included
+    NanoTime changeTime = kNoNanoTime; // set by the system at any change of the file
+    dev_t device = 0;                  // lets a walk stop at another mounted file system
+    ino_t inode = 0;                   // with device, size and the times: which file was listed
+    std::uint32_t links = 1;           // names of the file (hard links), this one included
     // The folder is where a file system, or a bind mount of a folder, is
     // mounted (as the system reports it; see isMountPoint in mounts.h).
     bool mountRoot = false;
 
-    FileIdentity identity() const { return {device, inode, size, writeTime, writeTimeNs}; }
+    FileIdentity identity() const { return {device, inode, size, writeTime, writeTimeNs, changeTime}; }
 };

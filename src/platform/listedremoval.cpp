@@ -1,6 +1,7 @@
 #include "listedremoval.h"
 
 #include "fileops.h"
+#include "pathsteps.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -23,35 +24,6 @@ int openBeneathNoLinks(const std::string& folder)
     return static_cast<int>(syscall(SYS_openat2, AT_FDCWD, folder.c_str(), &how, sizeof how));
 }
 
-// The same, one step at a time.
-FdHandle openStepByStep(const std::string& folder)
-{
-    FdHandle at(open(folder.empty() || folder.front() != '/' ? "." : "/", kFolderFlags));
-    size_t start = 0;
-    while (at.valid() && start < folder.size()) {
-        size_t end = folder.find('/', start);
-        if (end == std::string::npos)
-            end = folder.size();
-        if (end > start) {
-            const std::string step = folder.substr(start, end - start);
-            at = FdHandle(openat(at.get(), step.c_str(), kFolderFlags));
-        }
-        start = end + 1;
-    }
-    return at;
-}
-
-// Splits a path into its folder and its last name ("" for the name of "/").
-void splitPath(const std::string& path, std::string& folder, std::string& name)
-{
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/')
-        trimmed.pop_back();
-    const size_t slash = trimmed.rfind('/');
-    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : trimmed.substr(0, slash);
-    name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
-}
-
 } // namespace
 
 FdHandle openFolderNoLinks(const std::string& folder)
@@ -62,8 +34,18 @@ FdHandle openFolderNoLinks(const std::string& folder)
     // Kernels before 5.6 lack openat2, and it refuses paths longer than the
     // system's limit, which deep trees have.
     if (errno == ENOSYS || errno == E2BIG || errno == ENAMETOOLONG || errno == EAGAIN)
-        return openStepByStep(folder);
+        return OpenFolderByStepsNoLinks(folder);
     return FdHandle();
+}
+
+FileIdentity identityOfStatx(const struct statx& st)
+{
+    return {makedev(st.stx_dev_major, st.stx_dev_minor),
+            st.stx_ino,
+            static_cast<FileSize>(st.stx_size),
+            st.stx_mtime.tv_sec,
+            st.stx_mtime.tv_nsec,
+            nanoTimeOf(st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec)};
 }
 
 bool identityAt(int folderFd, const char* name, FileIdentity& out, std::uint32_t* names)
@@ -72,11 +54,7 @@ bool identityAt(int folderFd, const char* name, FileIdentity& out, std::uint32_t
     const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name ? 0 : AT_EMPTY_PATH);
     if (statx(folderFd, name, flags, STATX_BASIC_STATS, &st) != 0)
         return false;
-    out.device = makedev(st.stx_dev_major, st.stx_dev_minor);
-    out.inode = st.stx_ino;
-    out.size = static_cast<FileSize>(st.stx_size);
-    out.writeTime = st.stx_mtime.tv_sec;
-    out.writeTimeNs = st.stx_mtime.tv_nsec;
+    out = identityOfStatx(st);
     if (names)
         *names = st.stx_nlink;
     return true;
@@ -85,8 +63,8 @@ bool identityAt(int folderFd, const char* name, FileIdentity& out, std::uint32_t
 bool identityNoLinks(const std::string& path, FileIdentity& out)
 {
     std::string folder, name;
-    splitPath(path, folder, name);
-    if (name.empty() || name == "/") {
+    SplitPath(path, folder, name);
+    if (name.empty()) {
         const FdHandle root = openFolderNoLinks("/");
         return root.valid() && identityAt(root.get(), "", out);
     }
@@ -95,26 +73,33 @@ bool identityNoLinks(const std::string& path, FileIdentity& out)
 }
 
 RemoveOutcome removeIfUnchanged(const std::string& path, const FileIdentity& listed, RemoveMethod how,
-                                std::uint32_t* names)
+                                std::uint32_t* names, NanoTime* changedTo)
 {
     std::string folder, name;
-    splitPath(path, folder, name);
-    if (name.empty() || name == "." || name == ".." || name == "/")
+    SplitPath(path, folder, name);
+    if (name.empty() || name == "." || name == "..")
         return RemoveOutcome::Changed;
     const FdHandle at = openFolderNoLinks(folder);
     if (!at.valid())
         return errno == EACCES ? RemoveOutcome::Failed : RemoveOutcome::Changed;
     FileIdentity now;
-    if (!identityAt(at.get(), name.c_str(), now, names) || !(now == listed))
+    std::uint32_t count = 1;
+    if (!identityAt(at.get(), name.c_str(), now, &count) || !(now == listed))
         return RemoveOutcome::Changed;
+    if (names)
+        *names = count;
+    // The file itself, held to read its change time once this name is gone.
+    const FdHandle file(changedTo && count > 1 ? openat(at.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1);
     const bool removed = how == RemoveMethod::Delete ? unlinkat(at.get(), name.c_str(), 0) == 0 : moveToTrash(path);
+    if (removed && file.valid() && identityAt(file.get(), "", now))
+        *changedTo = now.changeTime;
     return removed ? RemoveOutcome::Removed : RemoveOutcome::Failed;
 }
 
 bool removeEmptyFolderIfSame(const std::string& path, const FileIdentity& expected)
 {
     std::string folder, name;
-    splitPath(path, folder, name);
+    SplitPath(path, folder, name);
     const FdHandle at = openFolderNoLinks(folder);
     FileIdentity now;
     return at.valid() && identityAt(at.get(), name.c_str(), now) && now.sameObject(expected) &&

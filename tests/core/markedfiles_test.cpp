@@ -1,5 +1,6 @@
 #include "core/markedfiles.h"
 
+#include "support/longpathchain.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -135,3 +136,25 @@ TEST(MarkedFiles, MarkingManyAtOnceEqualsMarkingEachInTurn)
 }
 
 } // namespace
+
+// A file whose path is longer than the system takes whole counts as any
+// other: of four files marked down a 3,000-level tree, three lie beyond
+// 4,096 bytes. Marking them one by one and all at once counts the same.
+TEST(MarkedFiles, FilesBeyondTheLongestPathCount)
+{
+    TempDir dir;
+    const LongPathChain chain(dir.path(), "d", 3000);
+    std::vector<ListedFile> files;
+    for (const int level : {1, 2100, 2500, 3000})
+        files.push_back({chain.write(level, "f", std::string(100, 'x')), {}});
+    ASSERT_GT(files[1].path.size(), 4096u);
+    MarkedFiles oneByOne;
+    for (const ListedFile& f : files)
+        oneByOne.toggle(f, true);
+    EXPECT_EQ(oneByOne.totalsText(), "4 files 400 bytes");
+    MarkedFiles atOnce;
+    atOnce.mark(files);
+    EXPECT_EQ(atOnce.totalsText(), "4 files 400 bytes");
+    oneByOne.toggle(files[3], false);
+    EXPECT_EQ(oneByOne.totalsText(), "3 files 300 bytes");
+}

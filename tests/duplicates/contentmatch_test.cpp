@@ -4,6 +4,7 @@
 #include "core/filehelpers.h"
 #include "core/texthelpers.h"
 #include "platform/listedremoval.h"
+#include "support/longpathchain.h"
 #include "support/readaslimited.h"
 #include "support/tempdir.h"
 
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <fcntl.h>
 #include <map>
 
@@ -356,6 +358,35 @@ TEST(DupScanContents, GroupsCopiesByTheNameTheWalkMetFirst)
         EXPECT_EQ(scan.statusText(), "2 duplicates found");
         EXPECT_EQ(scan.resultLine(0).substr(0, 6), "5,000\t");
     }
+}
+
+// A copy whose path is longer than the system takes whole is read by steps
+// from its folders at every stage (both ends, the digest, the bytes), and
+// groups with the others.
+TEST(DupScanContents, ACopyBeyondTheLongestPathGroupsWithTheOthers)
+{
+    TempDir dir;
+    const std::string x = bytes(20000, 4);
+    dir.write("root/a", x);
+    dir.write("root/b", x);
+    const LongPathChain chain(dir / "root", std::string(200, 'd'), 24);
+    const std::string deep = chain.write(24, "c", x);
+    ASSERT_GT(deep.size(), size_t{PATH_MAX});
+    DupScanOptions options;
+    options.matchCriterion = kContentCriterion;
+    options.lowBound = 0;
+    DupScan scan(options);
+    ASSERT_TRUE(scan.scanRoot(dir / "root"));
+    scan.finish();
+    EXPECT_EQ(scan.statusText(), "3 duplicates found");
+    std::vector<std::string> rows;
+    std::array<std::string_view, 7> cells;
+    for (size_t i = 0; i < scan.resultCount(); ++i) {
+        scan.resultCells(i, cells);
+        rows.push_back(
+            JoinPath(cells[static_cast<size_t>(DupColumn::Folder)], cells[static_cast<size_t>(DupColumn::Name)]));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{dir / "root/a", dir / "root/b", deep}));
 }
 
 TEST(DupScanContents, AnAbortedScanListsNothing)

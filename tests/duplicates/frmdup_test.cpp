@@ -8,6 +8,7 @@
 
 #include "app/frmmain.h"
 #include "core/duplicatemode.h"
+#include "core/texthelpers.h"
 #include "support/readaslimited.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
@@ -35,6 +36,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1164,4 +1166,111 @@ TEST_F(FrmDupTest, EveryCopyIsJudgedByTheGroupsShown)
     });
     click(*hogs, "btDelete");
     EXPECT_TRUE(MessageService::shown().empty());
+}
+
+// Under "Same contents" a marked file is compared once more, byte for byte,
+// with a copy that stays right before it is removed: when that copy changed
+// or went since the scan, the marked file may be the last of its contents
+// and is kept, named with the files that changed. When the user agreed to
+// delete every copy, each goes while another copy is still there to match
+// it, the last one as agreed. Other criteria never promised equal contents.
+TEST_F(FrmDupTest, SameContentsComparesEachMarkedFileWithACopyThatStays)
+{
+    struct Case {
+        const char* what;
+        int criterion;
+        std::vector<const char*> marked;
+        std::function<void(TempDir&)> meanwhile; // between the scan and the deletion
+        std::vector<const char*> kept;
+        std::vector<const char*> refused; // named in the box
+    };
+    const std::string a(3000, 'a');
+    const std::vector<Case> cases{
+        {"the copy stays as it was", 7, {"c/a2"}, [](TempDir&) {}, {"c/a1"}, {}},
+        {"the copy was rewritten",
+         7,
+         {"c/a2"},
+         [](TempDir& t) { t.write("c/a1", std::string(3000, 'b')); },
+         {"c/a1", "c/a2"},
+         {"c/a2"}},
+        {"the copy went", 7, {"c/a2"}, [](TempDir& t) { std::filesystem::remove(t / "c/a1"); }, {"c/a2"}, {"c/a2"}},
+        {"the copy was replaced by an equal file",
+         7,
+         {"c/a2"},
+         [&a](TempDir& t) {
+             std::filesystem::rename(t / "c/a1", t / "c/old");
+             t.write("c/a1", a);
+         },
+         {"c/a1", "c/a2", "c/old"},
+         {"c/a2"}},
+        {"every copy marked", 7, {"c/a1", "c/a2"}, [](TempDir&) {}, {}, {}},
+        {"every copy marked, one rewritten",
+         7,
+         {"c/a1", "c/a2"},
+         [](TempDir& t) { t.write("c/a2", std::string(3000, 'b')); },
+         {"c/a1", "c/a2"},
+         {"c/a1", "c/a2"}},
+        {"size only", 3, {"c/a2"}, [](TempDir& t) { t.write("c/a1", std::string(3000, 'b')); }, {"c/a1"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(tree_ / "c");
+        tree_.write("c/a1", a);
+        tree_.write("c/a2", a);
+        const auto w = open(true);
+        tick(*w, "c");
+        everyFile(*w);
+        child<QComboBox>(*w, "cbDup")->setCurrentIndex(c.criterion);
+        click(*w, "btScan");
+        ASSERT_EQ(rows(*w).size(), 2u);
+        for (const char* name : c.marked)
+            for (int r = 1; r <= 2; ++r)
+                if (JoinPath(grid(*w).cell(5, r), grid(*w).cell(0, r)) == tree_ / name)
+                    w->MarkThisFile(r);
+        c.meanwhile(tree_);
+        MessageService::reset();
+        MessageService::script({Answer::Yes, Answer::Yes});
+        QTimer::singleShot(0, w.get(), [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->findChild<QPushButton*>(QStringLiteral("btDelete"))->click();
+        });
+        click(*w, "btDelete");
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        for (const char* name : {"c/a1", "c/a2", "c/old"}) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), std::string_view(name)) != c.kept.end();
+            EXPECT_EQ(access((tree_ / name).c_str(), F_OK) == 0, kept) << name;
+        }
+        std::string box;
+        if (!c.refused.empty()) {
+            box = std::to_string(c.refused.size()) + " files were not deleted because they changed since they were "
+                                                     "listed:";
+            for (const char* name : c.refused)
+                box += "\n" + tree_ / name;
+        }
+        const std::vector<std::string> texts = boxTexts();
+        EXPECT_EQ(texts.empty() ? "" : texts.back().rfind("Really", 0) == 0 ? "" : texts.back(), box);
+    }
+}
+
+// A drive mapped through a symbolic link lists its files under the folder
+// the link leads to: a marked file is the listed one and goes.
+TEST_F(FrmDupTest, ADriveMappedThroughALinkDeletesItsMarkedFiles)
+{
+    tree_.writeSized("real/x/a.txt", 100);
+    const std::string doomed = tree_.writeSized("real/y/a.txt", 100);
+    std::filesystem::create_directory_symlink(tree_ / "real", tree_ / "link");
+    const ScopedEnv linked("KELVANE_DRIVES", "c=" + tree_.path() + "/link");
+    const auto w = scanned(true);
+    ASSERT_EQ(column(*w, 0), (std::vector<std::string>{"a.txt", "a.txt"}));
+    w->MarkThisFile(2);
+    EXPECT_EQ(status(*w), "1 files 100 bytes");
+    MessageService::script({Answer::Yes});
+    QTimer::singleShot(0, w.get(), [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->findChild<QPushButton*>(QStringLiteral("btDelete"))->click();
+    });
+    click(*w, "btDelete");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Really delete?"});
+    EXPECT_NE(access(doomed.c_str(), F_OK), 0);
+    EXPECT_EQ(access((tree_.path() + "/real/x/a.txt").c_str(), F_OK), 0);
 }

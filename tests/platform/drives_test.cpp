@@ -3,6 +3,7 @@
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>
 
@@ -119,4 +120,29 @@ TEST(DriveGeometry, ComesFromStatvfs)
     EXPECT_GT(g.totalClusters, 0);
     EXPECT_LE(g.freeClusters, g.totalClusters);
     EXPECT_FALSE(driveGeometry(tmp / "missing", g));
+}
+
+// A drive mapped through a symbolic link is walked from the folder the link
+// leads to, so that what it lists is reached without links (and can be
+// deleted); its entry still shows the name given. The home folder reached
+// through the link, or not, lies on that drive.
+TEST(DriveMap, ARootThroughALinkIsTheFolderItLeadsTo)
+{
+    TempDir tmp;
+    const std::string real = std::filesystem::canonical(tmp.mkdir("real")).string();
+    tmp.mkdir("real/ann");
+    const std::string link = tmp / "link";
+    std::filesystem::create_directory_symlink(real, link);
+    ScopedEnv drives("KELVANE_DRIVES", "c=/;d=" + link + "/");
+    const std::optional<Drive> d = DriveMap::find('d');
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->root, real);
+    EXPECT_EQ(DriveMap::entryText(*d), "d: [" + link + "]");
+    for (const std::string& home : {link + "/ann", real + "/ann"}) {
+        ScopedEnv ann("HOME", home);
+        ASSERT_TRUE(DriveMap::current()) << home;
+        EXPECT_EQ(DriveMap::current()->letter, 'd') << home;
+    }
+    EXPECT_EQ(DriveMap::driveOf(real + "/ann/file")->letter, 'd');
+    EXPECT_EQ(DriveMap::driveOf(link + "/ann/file")->letter, 'd');
 }

@@ -117,7 +117,7 @@ protected:
     TempDir home;
     std::string desktop = home / "Desktop";
     std::string iniFolder = home / "ini";
-    std::vector<Drive> drives{{'c', "/"}};
+    std::vector<Drive> drives{{'c', "/", {}}};
     std::map<std::string, FileSize> freeBytes;
     RecordingTrayHost* host = nullptr;
     RecordingOpener* opener = nullptr;
@@ -251,7 +251,7 @@ TEST_F(TrayForm, LaunchFailuresShowCouldntOpenAndChangeNothingElse)
 
 TEST_F(TrayForm, DrivesShowTheirOwnFreeSpaceAndUnusedEntriesAreHidden)
 {
-    drives = {{'a', "/mnt/a"}, {'c', "/"}, {'d', "/mnt/d"}};
+    drives = {{'a', "/mnt/a", {}}, {'c', "/", {}}, {'d', "/mnt/d", {}}};
     freeBytes = {{"/mnt/a", 1'440'000}, {"/", 523'999'999}}; // d: cannot be read
     start();
     form->TrayClick();
@@ -290,7 +290,7 @@ TEST_F(TrayForm, MoreThanTenDrivesAllGetAnEntry)
 {
     drives.clear();
     for (char letter = 'c'; letter <= 'n'; ++letter) {
-        drives.push_back({letter, std::string("/mnt/") + letter});
+        drives.push_back({letter, std::string("/mnt/") + letter, {}});
         freeBytes[std::string("/mnt/") + letter] = 2'000'000;
     }
     start();
