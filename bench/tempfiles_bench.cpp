@@ -2,7 +2,7 @@
 // the window takes to show with all of them, the list editor to open, and
 // the editor to store the list as it closes, against kelvane-cli clean
 // reading the same list (over an empty folder). Each window step should stay
-// under a second. Prints the best times.
+// under a second, the first window shown included. Prints the best times.
 //
 // Environment: KELVANE_CLI (default the command of this build).
 
@@ -142,13 +142,15 @@ int main(int argc, char** argv)
     RegionalSettings::setCurrent(RegionalSettings::unitedStates());
     ScriptedUi::setEnabled(true); // no box may wait for an answer
     writeTypeList();
+    // The first window shown pays for looking up each type's description;
+    // nothing before it may do that for it.
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     if (LoadList("TempFiles").size() != static_cast<size_t>(kTypes)) {
         std::fprintf(stderr, "the list of %d types did not load whole\n", kTypes);
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     for (const auto& [name, seconds] : best)
         std::printf("best: %s %.3f s\n", name.c_str(), seconds);
     return 0;
