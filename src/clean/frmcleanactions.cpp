@@ -92,9 +92,10 @@ void TfrmClean::scan()
     btMark->setVisible(filesFound > 0);
     btDelete->setVisible(filesFound > 0);
     if (filesFound == 0) {
-        if (!scan_->misses().empty())
-            pnlSel->setText(toQt(scan_->misses().statusText()));
-        ShowInfoBox("No files found.");
+        // The last folder walked is not left standing: only what could not
+        // be read, if anything.
+        pnlSel->setText(toQt(scan_->misses().statusText()));
+        ShowNothingFound(scanAborted || scan_->scanAborted());
         return;
     }
     for (QPushButton* b : {btPrint, btClip, btBrowse, btDetails})

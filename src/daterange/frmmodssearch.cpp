@@ -89,7 +89,7 @@ void TfrmMods::scan()
     grid->viewport()->unsetCursor();
     setScanning(false);
     if (filesFound == 0) {
-        ShowInfoBox("No files found.");
+        ShowNothingFound(scanAborted || scan_->scanAborted());
         return;
     }
     for (QPushButton* b : {btPrint, btClip, btBrowse, btDetails, btMark, btDelete})

@@ -103,7 +103,7 @@ void TfrmDirHog::scan(DirHogMode mode)
     grid->viewport()->unsetCursor();
     setScanning(false);
     if (scan_->lines().empty()) {
-        ShowInfoBox("No files found.");
+        ShowNothingFound(scanAborted || scan_->scanAborted());
         return;
     }
     for (QPushButton* b : {btPrint, btClip, btBrowse, btDelete})

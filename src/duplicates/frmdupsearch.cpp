@@ -101,9 +101,10 @@ void TfrmDup::scan()
     btMark->setVisible(found);
     btDelete->setVisible(found);
     if (!found) {
-        if (!scan_->misses().empty())
-            pnlSel->setText(toQt(scan_->misses().statusText()));
-        ShowInfoBox("No files found.");
+        // Neither the last folder walked nor the comparison's progress is
+        // left standing: only what could not be read, if anything.
+        pnlSel->setText(toQt(scan_->misses().statusText()));
+        ShowNothingFound(scanAborted || scan_->scanAborted());
         return;
     }
     btPrint->show();

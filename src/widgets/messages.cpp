@@ -19,6 +19,12 @@ void ShowInfoBox(std::string_view text)
     MessageService::show(BoxKind::Information, BoxButtons::Ok, text);
 }
 
+void ShowNothingFound(bool aborted)
+{
+    if (!aborted)
+        ShowInfoBox("No files found.");
+}
+
 void ShowPrintError()
 {
     MessageService::show(BoxKind::Error, BoxButtons::Ok, "Error printing report ... quitting");

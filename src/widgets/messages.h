@@ -12,6 +12,11 @@ void ShowErrorBox(std::string_view text);
 void ShowWarningBox(std::string_view text);
 // "Information" box, no sound.
 void ShowInfoBox(std::string_view text);
+// The end of a scan that listed nothing: "No files found." in an
+// "Information" box, but never after an abort (by the user, or by a full
+// list): the scan did not look everywhere, and the warning that stopped it
+// already said that its list is incomplete.
+void ShowNothingFound(bool aborted);
 // "Error" box with "Error printing report ... quitting", no sound.
 void ShowPrintError();
 

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -285,6 +286,21 @@ TEST_F(CleanTest, TheSearchPathMarkerIsOnlyShown)
     click(*w, "btMark");
     EXPECT_EQ(w->marked().paths(), std::vector<std::string>{tool});
     EXPECT_EQ(w->marked().bytes(), 5);
+}
+
+// An abort is the scan's last word: with nothing found by then it does not
+// add that nothing was found, since it did not look everywhere, and it
+// leaves no folder standing in the status line.
+TEST_F(CleanTest, AnAbortNeverSaysThatNothingWasFound)
+{
+    for (int i = 0; i < 30; ++i)
+        tree_.writeSized("c/f" + std::to_string(i) + "/keep.txt", 3);
+    const auto w = open();
+    QTimer::singleShot(0, w.get(), [&] { click(*w, "btAbort"); });
+    click(*w, "btScan");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"LIST INCOMPLETE ... ABORTED BY USER"});
+    EXPECT_EQ(status(*w), "");
+    EXPECT_TRUE(child<QPushButton>(*w, "btScan")->isEnabled());
 }
 
 class TempFilesTest : public CleanTest {

@@ -364,7 +364,9 @@ TEST_F(FrmModsTest, AbortEndsTheScanWithItsPlainMessage)
     click(*w, "btOK");
     EXPECT_EQ(lockedDuringScan, std::vector<bool>(7, false));
     EXPECT_TRUE(w->isVisible());
-    ASSERT_EQ(boxTexts(), (std::vector<std::string>{"LIST INCOMPLETE ... ABORTED BY USER", "No files found."}));
+    // Nothing was found before the abort, but the scan did not look
+    // everywhere: it never says that nothing was found.
+    ASSERT_EQ(boxTexts(), std::vector<std::string>{"LIST INCOMPLETE ... ABORTED BY USER"});
     EXPECT_EQ(MessageService::shown()[0].kind, BoxKind::Plain);
     EXPECT_EQ(MessageService::shown()[0].caption, "Kelvane '95");
     EXPECT_EQ(status(*w), "Found : 0");

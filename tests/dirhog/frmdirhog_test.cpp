@@ -402,7 +402,8 @@ TEST_F(FrmDirHogTest, ARemovalStoppedByNoLeavesItsRow)
     EXPECT_EQ(w->reportLines().size(), 1u);
 }
 
-// An abort keeps what was measured, with the abort line first in the report.
+// An abort keeps what was measured, with the abort line first in the
+// report; it never says that nothing was found, whatever was measured.
 TEST_F(FrmDirHogTest, AbortPutsItsLineFirstInTheReport)
 {
     for (int i = 0; i < 30; ++i)
@@ -410,7 +411,7 @@ TEST_F(FrmDirHogTest, AbortPutsItsLineFirstInTheReport)
     const auto w = open("c");
     QTimer::singleShot(0, w.get(), [&] { click(*w, "btAbort"); });
     click(*w, "btAll");
-    EXPECT_EQ(boxTexts().front(), "LIST INCOMPLETE ... ABORTED BY USER");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"LIST INCOMPLETE ... ABORTED BY USER"});
     ASSERT_FALSE(w->reportLines().empty());
     EXPECT_EQ(w->reportLines().front(), "LIST INCOMPLETE ... ABORTED BY USER");
     click(*w, "btClip");

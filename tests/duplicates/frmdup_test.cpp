@@ -1030,6 +1030,8 @@ TEST_F(FrmDupTest, WhatCouldNotBeReadIsNamedInTheStatus)
 
 // Two large files equal at both ends: the comparison reads them whole, the
 // status and the bar follow it, and "&Abort" stops it with nothing listed.
+// The abort's warning is the last word: the scan did not compare everything,
+// so it never says that nothing was found, and its progress goes.
 TEST_F(FrmDupTest, ComparingContentsShowsItsProgressAndAborts)
 {
     constexpr std::int64_t kSize = std::int64_t{8} << 30; // sparse
@@ -1057,8 +1059,8 @@ TEST_F(FrmDupTest, ComparingContentsShowsItsProgressAndAborts)
     click(*w, "btScan");
     EXPECT_TRUE(barShown);
     EXPECT_NE(progress.find(" of 16,384 MB"), std::string::npos) << progress;
-    ASSERT_FALSE(MessageService::shown().empty());
-    EXPECT_EQ(MessageService::shown()[0].text, "LIST INCOMPLETE ... ABORTED BY USER");
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"LIST INCOMPLETE ... ABORTED BY USER"});
+    EXPECT_EQ(status(*w), "");
     EXPECT_TRUE(rows(*w).empty());
     EXPECT_FALSE(child<QProgressBar>(*w, "pbContents")->isVisible());
     EXPECT_TRUE(child<QPushButton>(*w, "btScan")->isEnabled());

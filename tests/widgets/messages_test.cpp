@@ -44,6 +44,7 @@ TEST_F(MessagesTest, EachBoxHasItsKindCaptionAndButtons)
         {[] { ShowWarningBox("careful"); }, BoxKind::Warning, "Warning", "careful", BoxButtons::Ok},
         {[] { ShowInfoBox("Files not deleted"); }, BoxKind::Information, "Information", "Files not deleted",
          BoxButtons::Ok},
+        {[] { ShowNothingFound(false); }, BoxKind::Information, "Information", "No files found.", BoxButtons::Ok},
         {[] { ShowPrintError(); }, BoxKind::Error, "Error", "Error printing report ... quitting", BoxButtons::Ok},
         {[] { AskYesNo("Really delete?"); }, BoxKind::Confirm, "Confirm", "Really delete?", BoxButtons::YesNo},
         {[] { AskYesNo("Reset cumulative totals?", BoxKind::Information); }, BoxKind::Information, "Information",
