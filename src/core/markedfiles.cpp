@@ -79,8 +79,15 @@ void MarkedFiles::count(const Found& file, bool marking)
     const FileSize counted = everyName ? file.size : 0;
     bytes_ += counted - marks.counted;
     marks.counted = counted;
+    marks.everyName = everyName;
     if (marks.marked <= 0)
         byObject_.erase(key);
+}
+
+bool MarkedFiles::keepsAnotherName(const FileIdentity& file) const
+{
+    const auto it = byObject_.find(std::make_pair(file.device, file.inode));
+    return it != byObject_.end() && !it->second.everyName;
 }
 
 std::vector<std::string> MarkedFiles::paths() const

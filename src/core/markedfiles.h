@@ -41,6 +41,10 @@ public:
     // What deleting them wins back: a file with other names (hard links)
     // counts only when every one of its names is marked.
     FileSize bytes() const { return bytes_; }
+    // Whether a marked file has a name that is not marked, listed or not (a
+    // hard link elsewhere): deleting the marked names leaves its bytes on the
+    // disk under that name. False for a file not marked.
+    bool keepsAnotherName(const FileIdentity& file) const;
 
     // "2 files 1,234 bytes"
     std::string totalsText() const;
@@ -49,9 +53,11 @@ public:
 
 private:
     // Each marked file by device and inode: how many of its names are
-    // marked and what it adds to bytes_ (its size once every name is).
+    // marked, whether that is every name, and what it adds to bytes_ (its
+    // size once every name is).
     struct Marks {
         std::int64_t marked = 0;
+        bool everyName = false;
         FileSize counted = 0;
     };
     // What marking needs of a file as it is now.

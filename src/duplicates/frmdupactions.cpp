@@ -204,25 +204,28 @@ void TfrmDup::checkCopiesBeforeRemoval(TfrmReallyDelete& dialog, CopyCheck& copi
 // Deleting every file of a group leaves no copy of it: users of other
 // duplicate finders have lost files that way, by "Mark all" or by hand. So
 // that case is asked about first, naming the files; "No" keeps the marks.
+// A marked file with a name that is not marked (a hard link, in the list or
+// outside it) keeps its bytes under that name: a copy that remains.
 bool TfrmDup::everyCopyAgreed() const
 {
     struct Group {
         int firstRow;
-        bool allMarked;
+        bool allGone;
     };
     std::map<std::uint32_t, Group> groups;
     for (int row = 1; row <= filesFound; ++row) {
         const std::uint32_t g = rowGroup(row);
         if (g == 0)
             continue;
-        const bool marked = grid->marked(markColumn(), row);
-        auto [it, added] = groups.try_emplace(g, Group{row, marked});
+        const bool gone =
+            grid->marked(markColumn(), row) && !lbDeleted.keepsAnotherName(scan_->identity(grid->model().tag(row)));
+        auto [it, added] = groups.try_emplace(g, Group{row, gone});
         if (!added)
-            it->second.allMarked = it->second.allMarked && marked;
+            it->second.allGone = it->second.allGone && gone;
     }
     std::vector<int> whole;
     for (const auto& [number, group] : groups)
-        if (group.allMarked)
+        if (group.allGone)
             whole.push_back(group.firstRow);
     if (whole.empty())
         return true;

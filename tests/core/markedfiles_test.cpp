@@ -1,5 +1,6 @@
 #include "core/markedfiles.h"
 
+#include "platform/listedremoval.h"
 #include "support/longpathchain.h"
 #include "support/tempdir.h"
 
@@ -11,7 +12,8 @@ namespace {
 // Deleting one name of a file with other names frees nothing: the marked
 // bytes count such a file only while every one of its names is marked, and
 // never while one of them (here none of a, b, c at first) is left unmarked,
-// as a name outside the scanned folders always is.
+// as a name outside the scanned folders always is. Until then the file
+// keeps another name, where its bytes stay.
 TEST(MarkedFiles, AFileWithOtherNamesCountsOnceEveryNameIsMarked)
 {
     TempDir dir;
@@ -21,23 +23,32 @@ TEST(MarkedFiles, AFileWithOtherNamesCountsOnceEveryNameIsMarked)
     ASSERT_EQ(::link(a.c_str(), b.c_str()), 0);
     ASSERT_EQ(::link(a.c_str(), c.c_str()), 0);
     const std::string plain = dir.writeSized("plain", 50);
+    FileIdentity linked;
+    FileIdentity single;
+    ASSERT_TRUE(identityNoLinks(a, linked));
+    ASSERT_TRUE(identityNoLinks(plain, single));
     struct Step {
         std::string path;
         bool marking;
         int count;
         FileSize bytes;
+        bool keepsAnotherName; // the file of a, b and c
     };
     const std::vector<Step> steps{
-        {a, true, 1, 0},   {b, true, 2, 0},    {plain, true, 3, 50}, {c, true, 4, 1050},
-        {b, false, 3, 50}, {b, true, 4, 1050}, {a, false, 3, 50},    {plain, false, 2, 0},
+        {a, true, 1, 0, true},   {b, true, 2, 0, true},     {plain, true, 3, 50, true}, {c, true, 4, 1050, false},
+        {b, false, 3, 50, true}, {b, true, 4, 1050, false}, {a, false, 3, 50, true},    {plain, false, 2, 0, true},
     };
     MarkedFiles marked;
     for (const Step& s : steps) {
         marked.toggle({s.path, {}}, s.marking);
         EXPECT_EQ(marked.count(), s.count) << (s.marking ? "mark " : "unmark ") << s.path;
         EXPECT_EQ(marked.bytes(), s.bytes) << (s.marking ? "mark " : "unmark ") << s.path;
+        EXPECT_EQ(marked.keepsAnotherName(linked), s.keepsAnotherName) << (s.marking ? "mark " : "unmark ") << s.path;
     }
+    marked.toggle({plain, {}}, true);
+    EXPECT_FALSE(marked.keepsAnotherName(single));
     marked.clear();
+    EXPECT_FALSE(marked.keepsAnotherName(linked)) << "not marked";
     marked.toggle({a, {}}, true);
     EXPECT_EQ(marked.bytes(), 0);
 }

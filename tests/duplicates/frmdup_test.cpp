@@ -1129,6 +1129,74 @@ TEST_F(FrmDupTest, DeletingEveryCopyOfAFileIsAskedFirst)
     }
 }
 
+// A marked file with a name that is not marked keeps its bytes under that
+// name, so its group still has a copy: a name outside the drives, or one
+// listed and left unmarked. Two names of one file that are both marked are
+// no such copy.
+TEST_F(FrmDupTest, AFileWithANameThatIsNotMarkedIsACopyThatRemains)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TempDir&)> link; // names c/x/a.txt gets
+        const char* unmarked;               // left unmarked, else nullptr
+        std::vector<std::string> asked;     // the files named in the question
+    };
+    auto link = [](TempDir& t, const char* name) {
+        std::filesystem::remove(t / name);
+        ASSERT_EQ(::link((t / "c/x/a.txt").c_str(), (t / name).c_str()), 0);
+    };
+    const std::vector<Case> cases{
+        {"no other names", [](TempDir&) {}, nullptr, {"a.txt", "b.txt"}},
+        {"a name outside the drives", [&](TempDir& t) { link(t, "outside"); }, nullptr, {"b.txt"}},
+        {"a name in another group, unmarked", [&](TempDir& t) { link(t, "c/z/b.txt"); }, "c/z/b.txt", {}},
+        {"both names in the group, both marked",
+         [&](TempDir& t) { link(t, "c/y/a.txt"); },
+         nullptr,
+         {"a.txt", "b.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tree;
+        const ScopedEnv drive("KELVANE_DRIVES", "c=" + tree / "c");
+        tree.writeSized("c/x/a.txt", 100);
+        tree.writeSized("c/y/a.txt", 100);
+        tree.writeSized("c/x/b.txt", 3000);
+        tree.writeSized("c/y/b.txt", 3000);
+        tree.writeSized("c/z/b.txt", 3000);
+        c.link(tree);
+        const auto w = open(true);
+        tick(*w, "c");
+        everyFile(*w);
+        click(*w, "btScan");
+        ASSERT_EQ(column(*w, 0), (std::vector<std::string>{"a.txt", "a.txt", "b.txt", "b.txt", "b.txt"}));
+        for (int r = 1; r <= 5; ++r)
+            if (!c.unmarked || grid(*w).cell(5, r) + "/" + grid(*w).cell(0, r) != tree / c.unmarked)
+                w->MarkThisFile(r);
+        MessageService::reset();
+        MessageService::script({Answer::No});
+        bool opened = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                opened = true;
+                dialog->findChild<QPushButton*>(QStringLiteral("btClose"))->click();
+            }
+        });
+        click(*w, "btDelete");
+        if (c.asked.empty()) {
+            EXPECT_TRUE(MessageService::shown().empty());
+            EXPECT_TRUE(opened);
+            continue;
+        }
+        std::string question =
+            "Every copy of " + std::to_string(c.asked.size()) + " file(s) is marked, so none of them would remain:\n";
+        for (const std::string& name : c.asked)
+            question += name + "\n";
+        question += "Delete them anyway?";
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{question});
+        EXPECT_FALSE(opened);
+    }
+}
+
 // Under "Same contents" a group is its equal files, even beside another
 // group of the same size; the file hogs have no groups and never ask.
 TEST_F(FrmDupTest, EveryCopyIsJudgedByTheGroupsShown)
