@@ -149,11 +149,13 @@ void TfrmTempFiles::btClearClick()
         PickList1->clear();
 }
 
-// More than the four a list never saved starts with; nothing is removed.
+// More than the three a list never saved starts with; nothing is removed.
+// No ".fts", as in those three: here that is a FITS image (astronomers'
+// data), not a help index that can be made again.
 void TfrmTempFiles::btDefaultsClick()
 {
     std::vector<std::string> lines;
-    for (const char* ext : {".tmp", ".temp", ".fts", ".bak", ".old", ".$$$"})
+    for (const char* ext : {".tmp", ".temp", ".bak", ".old", ".$$$"})
         lines.push_back(FileTypeListLine(std::string("*") + ext));
     PickList1->addMissingLines(lines);
 }

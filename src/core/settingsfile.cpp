@@ -70,10 +70,13 @@ std::int64_t fileKeyNumber(std::string_view key)
     return n;
 }
 
+// The temporary types offer no "*.fts": on this system that is a FITS
+// image, astronomers' data, and a default must never offer users' data for
+// deletion. Whoever wants it may add it.
 std::vector<std::string> defaultPatterns(std::string_view section)
 {
     if (section == "TempFiles")
-        return {"*.tmp", "*.fts", "*.bak", "*.$$$"};
+        return {"*.tmp", "*.bak", "*.$$$"};
     return {"*.doc", "*.exe", "*.dll"};
 }
 

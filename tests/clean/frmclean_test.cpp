@@ -126,8 +126,9 @@ TEST_F(CleanTest, ShowsEveryTypeSelectedAndItsButtonsInOneRow)
 {
     const auto w = open();
     EXPECT_EQ(w->windowTitle(), "Find and delete temporary files");
-    EXPECT_EQ(patterns(types(*w).lines()), (std::vector<std::string>{"*.$$$", "*.bak", "*.fts", "*.tmp"}));
-    EXPECT_EQ(types(*w).selectedCount(), 4);
+    // No "*.fts" by default: here that is an astronomer's FITS image.
+    EXPECT_EQ(patterns(types(*w).lines()), (std::vector<std::string>{"*.$$$", "*.bak", "*.tmp"}));
+    EXPECT_EQ(types(*w).selectedCount(), 3);
     int x = -1;
     for (const char* name :
          {"btScan", "btClose", "btAbort", "btDelete", "btPrint", "btClip", "btBrowse", "btDetails"}) {
@@ -334,10 +335,10 @@ TEST_F(TempFilesTest, DefaultsAddOnlyWhatIsMissingAndEveryCloseStores)
     SaveList("TempFiles", {FileTypeListLine("*.tmp"), FileTypeListLine("*.zzz")});
     auto editor = openEditor();
     click(*editor, "btDefaults");
-    const std::vector<std::string> all{"*.$$$", "*.bak", "*.fts", "*.old", "*.temp", "*.tmp", "*.zzz"};
+    const std::vector<std::string> all{"*.$$$", "*.bak", "*.old", "*.temp", "*.tmp", "*.zzz"};
     EXPECT_EQ(patterns(types(*editor).lines()), all);
     click(*editor, "btDefaults");
-    EXPECT_EQ(types(*editor).lineCount(), 7);
+    EXPECT_EQ(types(*editor).lineCount(), 6);
     QTest::keyClick(editor.get(), Qt::Key_Escape);
     EXPECT_EQ(patterns(LoadList("TempFiles")), all);
 }
@@ -356,6 +357,9 @@ TEST_F(TempFilesTest, AddTakesOnlyNewTypes)
 
 TEST_F(TempFilesTest, DeleteAsksForSeveralLinesAndClearAllEmptiesTheSection)
 {
+    // A type no default offers stays the user's to keep.
+    SaveList("TempFiles", {FileTypeListLine("*.tmp"), FileTypeListLine("*.fts"), FileTypeListLine("*.bak"),
+                           FileTypeListLine("*.$$$")});
     auto editor = openEditor();
     ASSERT_EQ(types(*editor).lineCount(), 4);
     select(*editor, {0, 1});

@@ -83,7 +83,8 @@ struct LoadCase {
 
 TEST_F(SettingsFileTest, LoadListReadsNumberedEntriesOrTheDefaults)
 {
-    const std::vector<std::string> temp = {"*.tmp", "*.fts", "*.bak", "*.$$$"};
+    // No "*.fts": here that is a FITS image, astronomers' data.
+    const std::vector<std::string> temp = {"*.tmp", "*.bak", "*.$$$"};
     const std::vector<std::string> stats = {"*.doc", "*.exe", "*.dll"};
     const LoadCase cases[] = {
         {"no file", nullptr, "TempFiles", temp},
@@ -245,8 +246,8 @@ TEST_F(SettingsFileTest, RefusedWriteNamesTheFileAndKeepsWhatWasStored)
                 EXPECT_EQ(std::string(e.what()), expected);
             }
         }
-        // Reading goes on as if the file were empty.
-        EXPECT_EQ(LoadList("TempFiles").size(), 4u);
+        // Reading goes on as if the file were empty: the three defaults.
+        EXPECT_EQ(LoadList("TempFiles").size(), 3u);
     }
 
     setConfigHome(dir_.path());
