@@ -27,21 +27,28 @@ std::string CleanScan::extensionKey(std::string_view name)
 
 CleanScan::CleanScan(const std::vector<std::string>& lines)
 {
+    lineOfKey_.reserve(lines.size());
+    types_.reserve(lines.size());
     for (const std::string& line : lines) {
-        keys_.push_back(lineKey(line));
-        types_.push_back(FileTypeDescription(keys_.back()));
+        std::string key = lineKey(line);
+        types_.push_back(FileTypeDescription(key));
+        // The first line of a key takes its files, as a search in list
+        // order would; an empty key takes none.
+        if (!key.empty())
+            lineOfKey_.emplace(std::move(key), static_cast<int>(types_.size() - 1));
     }
 }
 
+// Looked up, not searched for: the filter asks for every file of the walk,
+// and a list of thousands of types searched line by line would cost each
+// file thousands of comparisons.
 int CleanScan::lineOf(std::string_view name) const
 {
     const std::string ext = extensionKey(name);
     if (ext.empty())
         return -1;
-    for (size_t i = 0; i < keys_.size(); ++i)
-        if (keys_[i] == ext)
-            return static_cast<int>(i);
-    return -1;
+    const auto found = lineOfKey_.find(ext);
+    return found == lineOfKey_.end() ? -1 : found->second;
 }
 
 bool CleanScan::isThisFileTemporary(std::string_view name) const

@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class GridModel;
@@ -89,7 +90,7 @@ private:
     void addRow(const FolderReader::Listing& listing, const FolderReader::File& file, bool onSearchPath);
     void pump();
 
-    std::vector<std::string> keys_;
+    std::unordered_map<std::string, int> lineOfKey_; // the first selected line of each key
     std::function<void(const std::string&)> onFolder_;
     std::function<void()> onPump_;
     bool scanAborted_ = false;
