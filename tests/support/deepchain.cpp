@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,10 +15,21 @@ namespace {
 
 // Where the chain is made: a memory file system when there is one, since
 // removing 100,000 folders from a disk that discards each freed block takes
-// minutes.
+// minutes. A small one (containers often give /dev/shm 64 MiB) could not
+// hold the chain, so it is used only with room to spare.
+bool roomyMemoryFolder(const char* folder)
+{
+    struct statvfs vfs {};
+    constexpr unsigned long long kBytes = 512ULL << 20;
+    constexpr unsigned long long kInodes = 400'000;
+    return access(folder, W_OK | X_OK) == 0 && statvfs(folder, &vfs) == 0 &&
+           static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize >= kBytes &&
+           (vfs.f_files == 0 || vfs.f_favail >= kInodes);
+}
+
 std::filesystem::path chainParent()
 {
-    if (!std::getenv("TMPDIR") && access("/dev/shm", W_OK | X_OK) == 0)
+    if (!std::getenv("TMPDIR") && roomyMemoryFolder("/dev/shm"))
         return "/dev/shm";
     return std::filesystem::temp_directory_path();
 }
