@@ -4,7 +4,10 @@
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <algorithm>
+#include <fnmatch.h>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,47 @@ bool isPlainExtensionGlob(const QString& glob)
            glob.indexOf(QLatin1Char('?'), 2) < 0 && glob.indexOf(QLatin1Char('['), 2) < 0;
 }
 
+// Which extensions the database could match at all, read once from every
+// type's globs: asking the database costs tens of microseconds a name (it
+// tries each of its wildcard globs in turn), and a list of thousands of
+// temporary file types, nearly all unregistered, asked it for each. A glob
+// "*.SUFFIX" without wildcards in SUFFIX matches the name "x.ext" only when
+// SUFFIX is the extension from one of its dots on; every other glob is
+// tried here with fnmatch, case folded. The answer is "maybe" whenever the
+// database could say yes, so only a sure "no" skips it.
+class GlobFilter {
+public:
+    GlobFilter()
+    {
+        const QMimeDatabase db;
+        for (const QMimeType& type : db.allMimeTypes())
+            for (const QString& glob : type.globPatterns()) {
+                std::string text = lowerAscii(glob.toStdString());
+                const bool plain = text.size() > 2 && text.compare(0, 2, "*.") == 0 &&
+                                   text.find_first_of("*?[", 2) == std::string::npos;
+                if (plain)
+                    suffixes_.insert(text.substr(1));
+                else
+                    others_.push_back(std::move(text));
+            }
+    }
+
+    bool mayMatch(const std::string& lowerExt) const
+    {
+        for (size_t dot = lowerExt.find('.'); dot != std::string::npos; dot = lowerExt.find('.', dot + 1))
+            if (suffixes_.count(lowerExt.substr(dot)) != 0)
+                return true;
+        const std::string name = "x" + lowerExt;
+        return std::any_of(others_.begin(), others_.end(), [&name](const std::string& glob) {
+            return fnmatch(glob.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+        });
+    }
+
+private:
+    std::unordered_set<std::string> suffixes_;
+    std::vector<std::string> others_;
+};
+
 } // namespace
 
 const FileTypeInfo& FileTypes::lookup(std::string_view ext)
@@ -44,7 +88,8 @@ const FileTypeInfo& FileTypes::lookup(std::string_view ext)
     const auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
-    FileTypeInfo info = queryDatabase(key);
+    static const GlobFilter filter;
+    FileTypeInfo info = filter.mayMatch(key) ? queryDatabase(key) : FileTypeInfo{};
     return cache.emplace(std::move(key), std::move(info)).first->second;
 }
 

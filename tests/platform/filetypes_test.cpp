@@ -41,3 +41,28 @@ TEST(FileTypes, RegisteredExtensionsAreShortUniqueAndSorted)
     // shared-mime-info has both *.c and *.C; one entry remains.
     EXPECT_EQ(std::count(exts.begin(), exts.end(), ".c"), 1);
 }
+
+// Unregistered extensions are answered without asking the database; every
+// answer must still be the database's own: its plain globs, its wildcard
+// globs ("*.[1-9]", "*~" ...), names of several dots and mixed case.
+TEST(FileTypes, EveryAnswerIsTheDatabasesOwn)
+{
+    const QMimeDatabase db;
+    std::vector<std::string> exts = {".gz",    ".tar.gz", ".TAR.GZ", ".3",    ".1",        ".9",    ".bak~",
+                                     ".c",     ".C",      ".qqz",    ".t123", ".Makefile", ".in",   ".desktop",
+                                     ".class", ".Txt",    ".old",    ".o",    ".so",       ".a.b.c"};
+    for (const QMimeType& type : db.allMimeTypes())
+        for (const QString& glob : type.globPatterns())
+            if (glob.startsWith(QStringLiteral("*.")))
+                exts.push_back(glob.mid(1).toStdString()); // with its wildcards: a name may hold them
+    for (const std::string& ext : exts) {
+        if (ext.find_first_of("*?;") != std::string::npos)
+            continue; // never asked: lookup answers these "not registered" by rule
+        std::string lower = ext;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        const QList<QMimeType> types = db.mimeTypesForFileName(QStringLiteral("x") + QString::fromStdString(lower));
+        const std::string expected = types.isEmpty() ? std::string() : types.front().name().toStdString();
+        EXPECT_EQ(FileTypes::lookup(ext).className, expected) << ext;
+    }
+}
