@@ -1,12 +1,14 @@
 #include "frmpickdate.h"
 
 #include "platform/clock.h"
+#include "platform/regional.h"
 #include "widgets/uiscale.h"
 
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -77,9 +79,10 @@ protected:
     }
 };
 
-// A spinner: two arrow buttons side by side (left/right) or stacked (up/down).
+// A spinner: two arrow buttons side by side (left/right) or stacked (up/down),
+// with an optional widget between them that takes the room they leave.
 QWidget* makeSpinner(QWidget* parent, const char* name, const char* hint, bool horizontal,
-                     const std::function<void(int)>& step)
+                     const std::function<void(int)>& step, QWidget* middle = nullptr)
 {
     auto* spinner = new QFrame(parent);
     spinner->setObjectName(QString::fromLatin1(name));
@@ -100,6 +103,8 @@ QWidget* makeSpinner(QWidget* parent, const char* name, const char* hint, bool h
     };
     if (horizontal) {
         add(Qt::LeftArrow, -1, "earlier");
+        if (middle != nullptr)
+            layout->addWidget(middle, 1);
         add(Qt::RightArrow, 1, "later");
     } else {
         add(Qt::UpArrow, 1, "later");
@@ -127,14 +132,24 @@ TfrmPickDate::TfrmPickDate(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     header.setForeground(Qt::black);
     header.setBackground(palette().color(QPalette::Button));
     Calendar->setHeaderTextFormat(header);
+    // The weekend's own format (red by default) would colour its labels.
+    for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
+        Calendar->setWeekdayTextFormat(day, header);
     place(Calendar, 4, 4, kCalendarWidth, kCalendarHeight);
     Calendar->installEventFilter(this);
     if (auto* view = Calendar->findChild<QTableView*>())
         view->installEventFilter(this);
     connect(Calendar, &QCalendarWidget::activated, this, &QDialog::accept);
 
-    MonthSpinner = makeSpinner(panel, "MonthSpinner", "Change the displayed month", true,
-                               [this](int delta) { stepMonths(delta); });
+    // The month and year the days belong to, between the month spinner's
+    // arrows; it follows every change of page, the calendar's own keys too.
+    lblMonth = new QLabel;
+    lblMonth->setObjectName(QStringLiteral("lblMonth"));
+    lblMonth->setAlignment(Qt::AlignCenter);
+    showMonth(Calendar->yearShown(), Calendar->monthShown());
+    connect(Calendar, &QCalendarWidget::currentPageChanged, this, &TfrmPickDate::showMonth);
+    MonthSpinner = makeSpinner(
+        panel, "MonthSpinner", "Change the displayed month", true, [this](int delta) { stepMonths(delta); }, lblMonth);
     place(MonthSpinner, 4, 166, kMonthSpinnerWidth, 30);
     YearSpinner =
         makeSpinner(panel, "YearSpinner", "Change the displayed year", false, [this](int delta) { stepYears(delta); });
@@ -170,6 +185,15 @@ DateTime TfrmPickDate::GetDate()
 {
     pickedDate = fromQDate(Calendar->selectedDate());
     return pickedDate;
+}
+
+// The month's name in the user's language, as it stands alone (some
+// languages inflect it inside a date), then the year.
+void TfrmPickDate::showMonth(int year, int month)
+{
+    const QLocale& locale = RegionalSettings::current().locale;
+    lblMonth->setText(locale.standaloneMonthName(month, QLocale::LongFormat) + QLatin1Char(' ') +
+                      QString::number(year));
 }
 
 void TfrmPickDate::select(const QDate& date)

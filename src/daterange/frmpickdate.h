@@ -3,7 +3,7 @@
 // input, preset to its date. Days are picked on the month calendar, months
 // and years stepped with the two spinners; OK (or Enter, or a double click on
 // a day) chooses, Cancel (or Esc) leaves the input as it was, Home goes to
-// today.
+// today. The month and year shown stand between the month spinner's arrows.
 
 #include "platform/datetime.h"
 
@@ -11,6 +11,7 @@
 #include <QDialog>
 
 class QCalendarWidget;
+class QLabel;
 class QToolButton;
 
 class TfrmPickDate : public QDialog {
@@ -35,9 +36,11 @@ protected:
 private:
     void FormShow();
     void select(const QDate& date);
+    void showMonth(int year, int month);
 
     QCalendarWidget* Calendar = nullptr;
     QWidget* MonthSpinner = nullptr;
+    QLabel* lblMonth = nullptr;
     QWidget* YearSpinner = nullptr;
     QToolButton* btnOk = nullptr;
     QToolButton* btnCancel = nullptr;

@@ -12,6 +12,7 @@
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
 #include "platform/clock.h"
+#include "platform/regional.h"
 #include "support/readaslimited.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
@@ -699,6 +700,58 @@ TEST(FrmPickDate, StepsKeepTheDayWithinTheMonth)
         picker.findChild<QWidget*>(QStringLiteral("YearSpinner"))->findChild<QToolButton*>(QStringLiteral("later")),
         Qt::LeftButton);
     EXPECT_EQ(picker.GetDate(), date(2021, 2, 28));
+}
+
+// The picker names the month and year its days belong to, in the regional
+// month names, and follows every way of changing the month.
+TEST(FrmPickDate, ShowsTheMonthAndYearItDisplays)
+{
+    Clock::setFixed(kJan10);
+    TfrmPickDate picker;
+    picker.SetDate(static_cast<DateTime>(dayNumber(2026, 12, 17)));
+    picker.show();
+    auto* month = picker.findChild<QLabel*>(QStringLiteral("lblMonth"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_TRUE(month->isVisible());
+    const auto shown = [&] { return month->text().toStdString(); };
+    EXPECT_EQ(shown(), "December 2026");
+    picker.stepMonths(1);
+    EXPECT_EQ(shown(), "January 2027");
+    picker.stepYears(-2);
+    EXPECT_EQ(shown(), "January 2025");
+    QTest::keyClick(picker.findChild<QCalendarWidget*>(QStringLiteral("Calendar")), Qt::Key_Home);
+    EXPECT_EQ(shown(), "January 2020");
+    picker.SetDate(static_cast<DateTime>(dayNumber(1997, 3, 1)));
+    EXPECT_EQ(shown(), "March 1997");
+
+    // The calendar's own keys can move it to another month too.
+    auto* calendar = picker.findChild<QCalendarWidget*>(QStringLiteral("Calendar"));
+    calendar->setSelectedDate(QDate(1997, 4, 2));
+    EXPECT_EQ(shown(), "April 1997");
+    Clock::setFixed(std::nullopt);
+
+    RegionalSettings::setCurrent(RegionalSettings::fromLocale(QLocale(QLocale::German, QLocale::Germany)));
+    TfrmPickDate german;
+    german.SetDate(static_cast<DateTime>(dayNumber(2026, 12, 17)));
+    german.show();
+    EXPECT_EQ(german.findChild<QLabel*>(QStringLiteral("lblMonth"))->text().toStdString(), "Dezember 2026");
+    RegionalSettings::setCurrent(RegionalSettings::unitedStates());
+}
+
+// Weekday labels are black on button face, weekends too.
+TEST(FrmPickDate, WeekdayLabelsAreBlack)
+{
+    TfrmPickDate picker;
+    picker.show();
+    auto* view = picker.findChild<QCalendarWidget*>(QStringLiteral("Calendar"))->findChild<QAbstractItemView*>();
+    ASSERT_NE(view, nullptr);
+    const QAbstractItemModel* model = view->model();
+    for (int col = 0; col < model->columnCount(); ++col) {
+        const QModelIndex label = model->index(0, col);
+        SCOPED_TRACE(model->data(label, Qt::DisplayRole).toString().toStdString());
+        EXPECT_EQ(model->data(label, Qt::ForegroundRole).value<QColor>().name().toStdString(), "#000000");
+        EXPECT_EQ(model->data(label, Qt::BackgroundRole).value<QColor>(), picker.palette().color(QPalette::Button));
+    }
 }
 
 TEST(FrmPickDate, TodayHomeDoubleClickAndKeys)
