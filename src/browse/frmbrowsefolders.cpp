@@ -193,6 +193,10 @@ void TfrmBrowse::DirectoryListBox1Change()
         Sortbyname1Click(checkedSort_);
         userSort = true;
     }
+    // The buttons that act on the current file would do nothing on the one
+    // empty row of a folder without files.
+    for (QPushButton* button : {btDetails, btLaunch, btView, btMark})
+        button->setEnabled(rows > 0);
     pnlScan->setText(QString::fromStdString("Number of files : " + std::to_string(rows)));
     pnlSize->setText(QString::fromStdString("Total size : " + FormatThousands(folderTotal_)));
     selectListedName();

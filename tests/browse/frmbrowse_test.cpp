@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -280,6 +281,39 @@ TEST_F(FrmBrowseTest, AnEmptyFolderShowsOneEmptyRow)
     doubleClickRow(*w, 1);
     EXPECT_EQ(w->marked().paths(), Names{});
     EXPECT_FALSE(child<QPushButton>(*w, "btDeleteFiles")->isEnabled());
+}
+
+// Details, Run, View and Mark act on a listed file: without one they are
+// disabled, whether the folder is empty when shown or its last file goes.
+TEST_F(FrmBrowseTest, TheFileButtonsAreEnabledOnlyWhileTheFolderListsFiles)
+{
+    tree_.writeSized("c/only.txt", 5);
+    const auto fileButtonsEnabled = [](const TfrmBrowse& w) {
+        std::vector<bool> out;
+        for (const char* name : {"btDetails", "btLaunch", "btView", "btMark"})
+            out.push_back(child<QPushButton>(w, name)->isEnabled());
+        return out;
+    };
+    const std::vector<bool> none(4, false);
+    const std::vector<bool> all(4, true);
+
+    const auto w = open(d_);
+    EXPECT_EQ(fileButtonsEnabled(*w), none);
+    w->setFolder(c_);
+    EXPECT_EQ(fileButtonsEnabled(*w), all);
+    w->setFolder(d_);
+    EXPECT_EQ(fileButtonsEnabled(*w), none);
+
+    w->setFolder(c_);
+    doubleClickRow(*w, 1);
+    MessageService::script({Answer::Yes});
+    whenShown<TfrmReallyDelete>([](TfrmReallyDelete& dialog) { click(dialog, "btDelete"); });
+    click(*w, "btDeleteFiles");
+    ASSERT_FALSE(fs::exists(c_ + "/only.txt"));
+    EXPECT_EQ(names(*w), Names{""});
+    EXPECT_EQ(fileButtonsEnabled(*w), none);
+    EXPECT_TRUE(child<QPushButton>(*w, "btDeleteDirectory")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(*w, "btClose")->isEnabled());
 }
 
 TEST_F(FrmBrowseTest, TheWildcardPicksTheListedFilesAndTheDialogChangesIt)
