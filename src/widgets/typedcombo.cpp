@@ -17,7 +17,7 @@ namespace {
 // Qt would keep the release from the widget under it.
 class ClickThrough : public QObject {
 public:
-    explicit ClickThrough(QAbstractItemView* popup) : QObject(popup), popup_(popup) {}
+    ClickThrough(QAbstractItemView* popup, QWidget* box) : QObject(popup), popup_(popup), box_(box) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -31,16 +31,19 @@ protected:
             const QPoint at = mouse->globalPosition().toPoint();
             if (popup_->rect().contains(popup_->mapFromGlobal(at)))
                 return false;
-            target_ = QApplication::widgetAt(at);
-            if (!target_)
-                return false; // nothing to click: the completer closes the list
+            // Only a widget of the box's own window: another window may be
+            // one a modal dialog keeps from the user.
+            QWidget* under = QApplication::widgetAt(at);
+            if (!under || under->window() != box_->window())
+                return false; // the completer closes the list
+            target_ = under;
             forward(*mouse);
             return true;
         }
         if (!target_)
             return false;
-        // Closed here, so that Qt does not also hand the press on where its
-        // platform does that itself.
+        // Marked so that Qt, where its platform hands on a press that closed
+        // a popup, does not give the widget a second one.
         popup_->setAttribute(Qt::WA_NoMouseReplay);
         popup_->hide();
         forward(*mouse);
@@ -58,6 +61,7 @@ private:
     }
 
     QAbstractItemView* popup_;
+    QWidget* box_;
     QPointer<QWidget> target_;
 };
 
@@ -71,5 +75,5 @@ void makeTypedTextBox(QComboBox* box)
     completer->setCompletionMode(QCompleter::PopupCompletion);
     // Installed after the completer's own filter, so it sees a click first.
     QAbstractItemView* popup = completer->popup();
-    popup->installEventFilter(new ClickThrough(popup));
+    popup->installEventFilter(new ClickThrough(popup, box));
 }
