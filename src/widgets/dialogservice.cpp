@@ -6,11 +6,15 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <cstdlib>
 #include <deque>
+#include <limits>
 
 namespace {
 
@@ -42,6 +46,37 @@ template <typename T> T take(std::deque<T>& queue, T cancel)
 template <typename T> void append(std::deque<T>& queue, const std::vector<T>& answers)
 {
     queue.insert(queue.end(), answers.begin(), answers.end());
+}
+
+// The font the font dialog is to open on: a family the dialog lists, in the
+// style of that family with the font's slant and the nearest weight. The
+// dialog finds its style by name and, when none matches (a family alias such
+// as "Courier New", or a font with no style name in a family without a
+// "Normal" style), selects the family's first style, which for some families
+// is "Oblique", so OK without a change turned upright text italic.
+QFont listedFace(const QFont& font)
+{
+    QFont face = font;
+    if (!QFontDatabase::families().contains(font.family()))
+        face.setFamily(QFontInfo(font).family());
+    const bool slanted = font.style() != QFont::StyleNormal;
+    QString best;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (const QString& style : QFontDatabase::styles(face.family())) {
+        const QFont candidate = QFontDatabase::font(face.family(), style, font.pointSize());
+        if ((candidate.style() != QFont::StyleNormal) != slanted)
+            continue;
+        const int distance = std::abs(static_cast<int>(candidate.weight()) - static_cast<int>(font.weight()));
+        if (distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    if (!best.isEmpty()) {
+        face.setStyleName(best);
+        face.setStyle(slanted ? font.style() : QFont::StyleNormal);
+    }
+    return face;
 }
 
 } // namespace
@@ -112,7 +147,7 @@ std::optional<QFont> DialogService::font(QWidget* parent, const QFont& initial, 
     bool ok = false;
     const QFontDialog::FontDialogOptions options =
         fixedPitchOnly ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions();
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, QString(), options);
+    const QFont chosen = QFontDialog::getFont(&ok, listedFace(initial), parent, QString(), options);
     if (!ok)
         return std::nullopt;
     return chosen;

@@ -25,10 +25,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -379,6 +381,49 @@ TEST_F(FrmBrowseTest, TheWildcardDialogKeepsWhatIsTyped)
     QTest::mouseClick(child<QLabel>(*w, "pnlWild"), Qt::LeftButton);
     EXPECT_EQ(w->wildcard(), "*.");
     EXPECT_EQ(names(*w), Names{"noext"});
+}
+
+// A click on OK while the list of matching entries is open under the typed
+// text presses OK, as a click on Cancel presses Cancel; neither is spent on
+// closing the list. The press goes either to the dialog's window, or, as a
+// window system that gives the open list the mouse does, to the list itself.
+TEST_F(FrmBrowseTest, AClickOnAButtonWhileTheMatchesAreListedPressesIt)
+{
+    for (const bool pressOnTheList : {false, true}) {
+        for (const auto& [button, result] :
+             {std::pair{"BitBtn1", QDialog::Accepted}, std::pair{"BitBtn2", QDialog::Rejected}}) {
+            SCOPED_TRACE(std::string(button) + (pressOnTheList ? " clicked on the list" : ""));
+            TfrmWildCard dialog;
+            dialog.setWildcard("");
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            auto* combo = child<QComboBox>(dialog, "cbWildCard");
+            combo->lineEdit()->setFocus();
+            QTest::keyClicks(combo->lineEdit(), "*.");
+            QWidget* list = combo->completer()->popup();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+            auto* target = child<QPushButton>(dialog, button);
+            const QPoint centre = target->rect().center();
+            if (pressOnTheList) {
+                const QPointF at = target->mapToGlobal(QPointF(centre));
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent event(type, list->mapFromGlobal(at), at, Qt::LeftButton,
+                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(list, &event);
+                }
+            } else {
+                const QPoint at = target->mapTo(&dialog, centre);
+                QTest::mousePress(dialog.windowHandle(), Qt::LeftButton, {}, at);
+                QTest::mouseRelease(dialog.windowHandle(), Qt::LeftButton, {}, at);
+            }
+            QApplication::processEvents();
+            EXPECT_FALSE(list->isVisible());
+            EXPECT_FALSE(target->isDown()); // pressed once, not twice
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(dialog.result(), result);
+            EXPECT_EQ(dialog.wildcard(), "*.");
+        }
+    }
 }
 
 TEST_F(FrmBrowseTest, SortDirectionsFlipOnEachPickAndLastForTheRun)

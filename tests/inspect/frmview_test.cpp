@@ -13,12 +13,14 @@
 #include "widgets/messageservice.h"
 #include "widgets/printerservice.h"
 #include "widgets/recordingprinter.h"
+#include "widgets/scriptedui.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -367,6 +369,41 @@ TEST_F(ViewWindow, TheFontIsAnUprightFaceTheFontDialogLists)
     EXPECT_TRUE(QFontDatabase::families().contains(font.family())) << font.family().toStdString();
     EXPECT_TRUE(QFontDatabase::styles(font.family()).contains(font.styleName())) << font.styleName().toStdString();
     EXPECT_EQ(font.pointSize(), 8);
+}
+
+// The real font dialog opens on the viewer's font, upright: OK there without
+// a change keeps the text upright, whatever face it is in and whether or not
+// the font names its style.
+TEST_F(ViewWindow, TheFontDialogOpensOnTheUprightStyle)
+{
+    auto view = show(dir.write("f.txt", "text\n"));
+    std::vector<QFont> fonts{view->viewer()->font()};
+    for (const char* family : {"DejaVu Sans Mono", "Nimbus Mono PS", "Courier New"}) {
+        fonts.emplace_back(QString::fromLatin1(family), 10);
+        QFont named(QString::fromLatin1(family), 10);
+        named.setStyleName(QFontInfo(named).styleName());
+        fonts.push_back(named);
+    }
+    // The real dialog this time; scripting comes back on however the test ends.
+    ScriptedUi::setEnabled(false);
+    const std::unique_ptr<void, void (*)(void*)> scripted(&fonts, [](void*) { ScriptedUi::setEnabled(true); });
+    for (const QFont& font : fonts) {
+        view->viewer()->setFont(font);
+        QString listed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            listed = dialog->currentFont().styleName();
+            dialog->accept();
+        });
+        view->findChild<QPushButton*>("btFont")->click();
+        const QFont kept = view->viewer()->font();
+        SCOPED_TRACE(font.toString().toStdString() + " opened on " + listed.toStdString());
+        EXPECT_FALSE(kept.italic());
+        EXPECT_EQ(kept.style(), QFont::StyleNormal);
+        EXPECT_FALSE(QFontInfo(kept).italic());
+        reactivate(view.get());
+    }
 }
 
 TEST_F(ViewWindow, FontPrinterSetupAndPlacement)
