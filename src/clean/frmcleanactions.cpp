@@ -8,6 +8,7 @@
 #include "browse/frmbrowse.h"
 #include "core/filehelpers.h"
 #include "core/gridsort.h"
+#include "core/texthelpers.h"
 #include "inspect/frmdetails.h"
 #include "inspect/frmview.h"
 #include "platform/drives.h"
@@ -299,7 +300,9 @@ void TfrmClean::btPrintClick()
         PrintGridReport(*grid, title);
 }
 
-// The header and the listed rows as the grid now shows them.
+// The header and the listed rows as the grid now shows them, each cell's
+// control characters as "?" (AppendCell), so a row keeps its six cells and
+// its one line.
 void TfrmClean::btClipClick()
 {
     std::vector<std::string> lines;
@@ -308,7 +311,7 @@ void TfrmClean::btClipClick()
         for (int col = 0; col < kCleanColumns; ++col) {
             if (col > 0)
                 line += '\t';
-            line += grid->model().cell(col, row);
+            AppendCell(line, grid->model().cell(col, row));
         }
         lines.push_back(std::move(line));
     }

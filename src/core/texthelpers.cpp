@@ -20,10 +20,9 @@ std::string JoinPath(std::string_view folder, std::string_view name)
 
 std::string ControlsAsQuestionMarks(std::string_view text)
 {
-    std::string out(text);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 32 || c == 127)
-            c = '?';
+    std::string out;
+    out.reserve(text.size());
+    AppendCell(out, text);
     return out;
 }
 
@@ -171,9 +170,5 @@ std::string RelativeDateText(DateTime value)
 
 std::string OneLineText(std::string_view text)
 {
-    std::string out(text);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = '?';
-    return out;
+    return ControlsAsQuestionMarks(text);
 }

@@ -197,14 +197,15 @@ void TfrmMods::PrintClick()
 }
 
 // One line per file as the list shows them now: name, the three dates and
-// the size, each followed by a TAB.
+// the size, each followed by a TAB; a cell's control characters as "?"
+// (AppendCell), so a row keeps its cells and its one line.
 void TfrmMods::btClipClick()
 {
     std::vector<std::string> lines;
     for (int row = 1; row <= filesFound; ++row) {
         std::string& line = lines.emplace_back();
         for (int col = DateScan::ColName; col <= DateScan::ColSize; ++col) {
-            line += grid->cell(col, row);
+            AppendCell(line, grid->cell(col, row));
             line += '\t';
         }
     }

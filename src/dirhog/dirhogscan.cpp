@@ -224,9 +224,12 @@ std::array<std::string, kDirHogColumns> DirHogScan::cells(const FolderLine& line
 std::string DirHogScan::lineText(const FolderLine& line)
 {
     const auto texts = cells(line);
-    std::string text = texts[0];
-    for (size_t c = 1; c < texts.size(); ++c)
-        text.append(1, '\t').append(texts[c]);
+    std::string text;
+    for (size_t c = 0; c < texts.size(); ++c) {
+        if (c > 0)
+            text += '\t';
+        AppendCell(text, texts[c]);
+    }
     return text;
 }
 

@@ -104,7 +104,10 @@ public:
     // The six cells of a line as the grid shows them, and their titles.
     static std::array<std::string, kDirHogColumns> cells(const FolderLine& line);
     static std::string_view columnTitle(DirHogColumn column);
-    // The report list's text of a line: its cells joined by TAB.
+    // The report list's text of a line (what the clipboard gets): its cells
+    // joined by TAB, each control character in a cell as "?" (AppendCell),
+    // so a path holding a TAB or a line break keeps the line one line of six
+    // cells.
     static std::string lineText(const FolderLine& line);
     // "#0.00" of size against capacity in percent, "???" when the size is
     // not below the capacity.

@@ -1,5 +1,6 @@
 #include "dupline.h"
 
+#include "core/texthelpers.h"
 #include "platform/asciicase.h"
 
 #include <algorithm>
@@ -127,7 +128,15 @@ std::string_view typeWithoutMarker(std::string_view cell)
 
 std::string lineText(const LineStore::Line& line)
 {
-    std::string text = line.text();
-    std::replace(text.begin(), text.end(), kFieldSep, '\t');
+    const std::string fields = line.text();
+    std::string text;
+    text.reserve(fields.size());
+    size_t start = 0;
+    for (size_t sep = fields.find(kFieldSep); sep != std::string::npos; sep = fields.find(kFieldSep, start)) {
+        AppendCell(text, std::string_view(fields).substr(start, sep - start));
+        text += '\t';
+        start = sep + 1;
+    }
+    AppendCell(text, std::string_view(fields).substr(start));
     return text;
 }

@@ -64,5 +64,7 @@ bool sameMatchKey(const MatchKey& a, const MatchKey& b);
 // Returns the number of columns.
 int gridCells(const LineFields& fields, bool duplicateMode, int criterion, std::array<std::string_view, 7>& cells);
 
-// The line with its fields separated by TAB.
+// The line with its fields separated by TAB, each control character in a
+// field as "?" (AppendCell), so a name holding a TAB or a line break keeps
+// the line one line of its fields.
 std::string lineText(const LineStore::Line& line);

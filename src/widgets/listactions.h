@@ -15,7 +15,9 @@ struct ListedFile;
 // in upper case when asked, else as the list shows it.
 std::string TickedDriveLetters(const DriveCheckList& drives, bool upperCase);
 
-// Puts the lines on the clipboard, separated by CR LF.
+// Puts the lines on the clipboard, separated by CR LF. Each line's cells
+// are written with AppendCell (core/texthelpers.h), as kelvane-cli writes
+// its rows: a name holding a TAB or a line break is one cell of one line.
 void CopyLinesToClipboard(const std::vector<std::string>& lines);
 
 // Opens an existing file with the desktop's program for it; "Couldn't run "

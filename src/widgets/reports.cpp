@@ -2,6 +2,7 @@
 
 #include "messages.h"
 #include "printerservice.h"
+#include "qttext.h"
 #include "stringgrid.h"
 #include "textprinter.h"
 #include "waitcursor.h"
@@ -11,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/regional.h"
 
+#include <QByteArrayView>
 #include <QFontMetricsF>
 #include <QImage>
 #include <algorithm>
@@ -27,6 +29,7 @@ std::string printedLine()
 }
 
 // Characters of UTF-8 text: padding counts what the printer shows, not bytes.
+// Only exact for valid UTF-8: every text is laid out as drawnText first.
 std::size_t charCount(std::string_view text)
 {
     std::size_t n = 0;
@@ -59,15 +62,46 @@ double advancePerPoint()
     return advance > 0 ? advance : 0.6;
 }
 
-// Control characters as "?", all but the TAB that separates the fields of
-// a report line.
+bool isUtf8(std::string_view text)
+{
+    return QByteArrayView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8();
+}
+
+// The text as the printer draws it, so that charCount counts one character
+// for each one drawn: each byte that is not part of valid UTF-8 becomes the
+// U+FFFD the printer decodes it to (toQt). Counted by their lead bytes, a
+// lone 0xB0 (a Latin-1 degree sign) would be no character and 0xE9 0xB0
+// one, where the printer draws a U+FFFD for each byte; the cells after them
+// would be printed a column off.
+std::string drawnText(std::string text)
+{
+    if (isUtf8(text))
+        return text;
+    return toQt(text).toStdString();
+}
+
+// Characters the printer draws for text: a control character is one "?".
+std::size_t drawnCount(std::string_view text)
+{
+    return isUtf8(text) ? charCount(text) : charCount(toQt(text).toStdString());
+}
+
+// A grid cell or a title as printed: control characters as "?" (as
+// AppendCell writes a cell), and in valid UTF-8.
+std::string printedCell(std::string_view text)
+{
+    return drawnText(ControlsAsQuestionMarks(text));
+}
+
+// A list line as printed: control characters as "?", all but the TAB that
+// separates the fields of a report line, and in valid UTF-8.
 std::string printable(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
         if ((static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127)
             c = '?';
-    return out;
+    return drawnText(std::move(out));
 }
 
 // The report font is 9 points; when the widest line does not fit the page at
@@ -203,7 +237,7 @@ void PrintListReport(const std::vector<std::string>& lines, std::string_view tit
         shown.push_back("   " + printable(line));
         widest = std::max(widest, charCount(shown.back()));
     }
-    printReport("   " + ControlsAsQuestionMarks(title), "   " + printedLine(), widest,
+    printReport("   " + printedCell(title), "   " + printedLine(), widest,
                 [&](TextPrinter& printer, const PageFit& fit) {
                     for (const std::string& line : shown)
                         for (const std::string& part : fitPieces(words(line), fit.chars, "       "))
@@ -234,15 +268,15 @@ void PrintGridReport(const GridModel& model, const std::vector<int>& colWidths, 
     for (int r = 0; r < model.rowCount(); ++r) {
         std::size_t n = 0;
         for (int c = 0; c < model.colCount(); ++c)
-            n += std::max(cellWidth(c), charCount(model.cell(c, r))) + 1;
+            n += std::max(cellWidth(c), drawnCount(model.cell(c, r))) + 1;
         widest = std::max(widest, n);
     }
-    printReport(ControlsAsQuestionMarks(title), printedLine(), widest, [&](TextPrinter& printer, const PageFit& fit) {
+    printReport(printedCell(title), printedLine(), widest, [&](TextPrinter& printer, const PageFit& fit) {
         std::vector<std::string> cells;
         for (int r = 0; r < model.rowCount(); ++r) {
             cells.clear();
             for (int c = 0; c < model.colCount(); ++c) {
-                std::string cell = ControlsAsQuestionMarks(model.cell(c, r));
+                std::string cell = printedCell(model.cell(c, r));
                 const std::size_t shown = charCount(cell);
                 if (shown < cellWidth(c))
                     cell.append(cellWidth(c) - shown, ' ');

@@ -8,13 +8,17 @@
 #include "core/searchpath.h"
 #include "core/settingsfile.h"
 #include "statistics/frmselectextension.h"
+#include "support/hostilenames.h"
 #include "support/readaslimited.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 #include "support/whenshown.h"
+#include "widgets/dialogservice.h"
 #include "widgets/drivechecklist.h"
 #include "widgets/filetypelist.h"
 #include "widgets/messageservice.h"
+#include "widgets/printerservice.h"
+#include "widgets/recordingprinter.h"
 #include "widgets/stringgrid.h"
 
 #include <QAction>
@@ -179,6 +183,39 @@ TEST_F(CleanTest, ScanListsTheTemporaryFilesLargestThenSmallestFirst)
     const std::string text = QGuiApplication::clipboard()->text().toStdString();
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "Size\tModified\tTime\tAccess\tFileName\tType");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+}
+
+// Names holding a TAB, a line break or bytes that are not UTF-8: on the
+// clipboard each row is one line of six cells with the name's control
+// characters as "?", and each printed row is one line whose cells keep their
+// columns.
+TEST_F(CleanTest, HostileNamesKeepTheirRowsOnTheClipboardAndInPrint)
+{
+    for (const HostileName& n : hostileNames())
+        tree_.writeSized("c/" + n.name + ".tmp", 10);
+    const auto w = open();
+    click(*w, "btScan");
+    const size_t count = hostileNames().size();
+    ASSERT_EQ(names(*w).size(), count);
+
+    click(*w, "btClip");
+    const auto rows = clipboardRows();
+    ASSERT_EQ(rows.size(), count + 1); // the header and one line per file
+    for (const auto& row : rows)
+        EXPECT_EQ(row.size(), 6u) << row[0];
+    for (const HostileName& n : hostileNames()) {
+        const std::string path = shownCell(c_ + "/" + n.name + ".tmp");
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const auto& row) { return row[4] == path; }), 1)
+            << n.what;
+    }
+
+    RecordingPrinter printer;
+    PrinterService::install(&printer);
+    DialogService::scriptPrint({PrintAnswer::All});
+    click(*w, "btPrint");
+    PrinterService::install(nullptr);
+    DialogService::reset();
+    expectGridPrinted(printer.lines(), grid(*w));
 }
 
 // What cannot be read is named in the status line: after the count of what

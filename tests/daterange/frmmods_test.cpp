@@ -13,6 +13,7 @@
 #include "inspect/frmview.h"
 #include "platform/clock.h"
 #include "platform/regional.h"
+#include "support/hostilenames.h"
 #include "support/readaslimited.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
@@ -508,6 +509,41 @@ TEST_F(FrmModsTest, PrintTitleAndClipboardLines)
         EXPECT_TRUE(line.endsWith(QLatin1Char('\t')));
         EXPECT_FALSE(line.contains(QString::fromStdString(tree_.path())));
     }
+}
+
+// Names holding a TAB, a line break or bytes that are not UTF-8: on the
+// clipboard each file is one line of its five cells, each followed by a TAB,
+// with the name's control characters as "?"; each printed row is one line
+// whose cells keep their columns.
+TEST_F(FrmModsTest, HostileNamesKeepTheirRowsOnTheClipboardAndInPrint)
+{
+    for (const HostileName& n : hostileNames()) {
+        tree_.write("c/" + n.name, "x");
+        tree_.setTimes("c/" + n.name, kJan9, kJan9);
+    }
+    const auto w = scannedAll();
+    const size_t count = hostileNames().size();
+    ASSERT_EQ(rows(*w).size(), count);
+
+    click(*w, "btClip");
+    const auto lines = clipboardRows();
+    ASSERT_EQ(lines.size(), count);
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.size(), 6u) << line[0];
+        EXPECT_EQ(line.back(), "") << line[0];
+    }
+    for (const HostileName& n : hostileNames())
+        EXPECT_EQ(
+            std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line[0] == shownCell(n.name); }),
+            1)
+            << n.what;
+
+    RecordingPrinter printer;
+    PrinterService::install(&printer);
+    DialogService::scriptPrint({PrintAnswer::All});
+    click(*w, "btPrint");
+    PrinterService::install(nullptr);
+    expectGridPrinted(printer.lines(), grid(*w));
 }
 
 TEST_F(FrmModsTest, DeleteWithCancelKeepsTheWindowAndWithOkCloses)

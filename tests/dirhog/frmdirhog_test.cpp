@@ -5,6 +5,7 @@
 
 #include "app/frmdeldirectory.h"
 #include "core/settingsfile.h"
+#include "support/hostilenames.h"
 #include "support/readaslimited.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
@@ -418,6 +419,38 @@ TEST_F(FrmDirHogTest, AbortPutsItsLineFirstInTheReport)
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString().rfind("LIST INCOMPLETE ... ABORTED BY USER", 0), 0u);
     EXPECT_TRUE(child<QPushButton>(*w, "btTop")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(*w, "btClose")->isEnabled());
+}
+
+// Folder names holding a TAB, a line break or bytes that are not UTF-8: on
+// the clipboard (the report list) each folder is one line of six cells with
+// the path's control characters as "?"; each printed row is one line whose
+// cells keep their columns.
+TEST_F(FrmDirHogTest, HostileNamesKeepTheirRowsOnTheClipboardAndInPrint)
+{
+    for (const HostileName& n : hostileNames())
+        tree_.writeSized("c/" + n.name + "/f", 5);
+    const auto w = open("c");
+    click(*w, "btTop");
+    const size_t count = hostileNames().size();
+    ASSERT_EQ(rows(*w).size(), count);
+
+    click(*w, "btClip");
+    const auto lines = clipboardRows();
+    ASSERT_EQ(lines.size(), count);
+    for (const auto& line : lines)
+        EXPECT_EQ(line.size(), 6u) << line[0];
+    for (const HostileName& n : hostileNames()) {
+        const std::string path = shownCell(c_ + "/" + n.name);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const auto& line) { return line.back() == path; }), 1)
+            << n.what;
+    }
+
+    RecordingPrinter printer;
+    PrinterService::install(&printer);
+    DialogService::scriptPrint({PrintAnswer::All});
+    click(*w, "btPrint");
+    PrinterService::install(nullptr);
+    expectGridPrinted(printer.lines(), grid(*w));
 }
 
 TEST_F(FrmDirHogTest, PrintsTheGridUnderTheTickedLetters)

@@ -183,7 +183,9 @@ TEST(DupScan, NamesAndFoldersKeepTheirExactBytes)
     }
     scan.resultCells(0, cells);
     EXPECT_EQ(cells[0], "odd\tname ");
-    EXPECT_EQ(scan.resultLine(0).substr(0, 13), "odd\tname \t10\t");
+    // The line (the clipboard's) writes the name's TAB as "?": its fields
+    // stay apart.
+    EXPECT_EQ(scan.resultLine(0).substr(0, 13), "odd?name \t10\t");
 
     std::vector<std::string> names;
     for (size_t i = 2; i < 4; ++i) {

@@ -9,6 +9,7 @@
 #include "app/frmmain.h"
 #include "core/duplicatemode.h"
 #include "core/texthelpers.h"
+#include "support/hostilenames.h"
 #include "support/readaslimited.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
@@ -847,6 +848,47 @@ TEST_F(FrmDupTest, ClipboardHoldsTheResultLinesInScanOrder)
         click(*w, "btScan");
         click(*w, "btClip");
         EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), joined(rows(*w)));
+    }
+}
+
+// Names holding a TAB, a line break or bytes that are not UTF-8, as
+// duplicates (each in two folders) and as hogs: on the clipboard each file is
+// one line of its cells with the name's control characters as "?"; each
+// printed row is one line whose cells keep their columns.
+TEST_F(FrmDupTest, HostileNamesKeepTheirRowsOnTheClipboardAndInPrint)
+{
+    for (const HostileName& n : hostileNames()) {
+        tree_.writeSized("c/a/" + n.name, 10);
+        tree_.writeSized("c/b/" + n.name, 10);
+    }
+    const size_t count = hostileNames().size();
+    for (const bool duplicates : {true, false}) {
+        SCOPED_TRACE(duplicates ? "duplicates" : "hogs");
+        const auto w = scanned(duplicates);
+        ASSERT_EQ(rows(*w).size(), 2 * count);
+
+        click(*w, "btClip");
+        const auto lines = clipboardRows();
+        ASSERT_EQ(lines.size(), 2 * count);
+        for (const auto& line : lines)
+            EXPECT_EQ(line.size(), duplicates ? 7u : 6u) << line[0];
+        for (const HostileName& n : hostileNames()) {
+            // Duplicates: the name is the first field; hogs: the path the
+            // fifth.
+            const auto listsIt = [&](const std::vector<std::string>& line) {
+                if (duplicates)
+                    return line[0] == shownCell(n.name);
+                return line[4] == shownCell(tree_ / "c/a/" + n.name) || line[4] == shownCell(tree_ / "c/b/" + n.name);
+            };
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(), listsIt), 2) << n.what;
+        }
+
+        RecordingPrinter printer;
+        PrinterService::install(&printer);
+        DialogService::scriptPrint({PrintAnswer::All});
+        click(*w, "btPrint");
+        PrinterService::install(nullptr);
+        expectGridPrinted(printer.lines(), grid(*w));
     }
 }
 

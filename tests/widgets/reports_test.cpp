@@ -1,3 +1,4 @@
+#include "support/hostilenames.h"
 #include "support/tempdir.h"
 
 #include "platform/clock.h"
@@ -189,6 +190,44 @@ TEST_F(ReportsTest, ControlCharactersPrintAsQuestionMarks)
     PrintGridReport(g, {60}, "T\ritle");
     EXPECT_EQ(printer.lines()[0], "T?itle");
     EXPECT_EQ(printer.lines()[5], "a?b?c      ");
+}
+
+// Each hostile name in a row of the grid report: the row is one line, and
+// its cells start where the columns put them, counted in the characters the
+// printer draws (a byte that is not UTF-8 is one U+FFFD).
+TEST_F(ReportsTest, HostileNamesKeepTheirCellsInTheirColumns)
+{
+    GridModel g(3, static_cast<int>(hostileNames().size()) + 1);
+    g.setRow(0, {"Name", "Size", "X"});
+    int row = 1;
+    for (const HostileName& n : hostileNames())
+        g.setRow(row++, {n.name, "12", "z"});
+    PrintGridReport(g, sampleWidths, "T");
+    expectGridPrinted(printer.lines(), g, sampleWidths);
+    // Latin-1 "20°C": its lone 0xB0 is drawn as U+FFFD, one character of the
+    // ten the name column holds.
+    EXPECT_EQ(printer.lines()[9], "20\xEF\xBF\xBD"
+                                  "C       12    z  ");
+}
+
+// A list line too long for the page, made of bytes that are not UTF-8, is
+// broken into lines the page holds, each valid UTF-8.
+TEST_F(ReportsTest, ListLinesOfBytesThatAreNotUtf8FitThePage)
+{
+    printer.setLineWidthPoints(200);
+    std::string name;
+    for (int i = 0; i < 100; ++i)
+        name += "x\xB0";
+    PrintListReport({"Name : " + name}, "Details");
+    const Lines& lines = printer.lines();
+    ASSERT_GT(lines.size(), 6u);
+    size_t drawn = 0;
+    for (size_t i = 4; i < lines.size(); ++i) {
+        EXPECT_LE(printedWidth(printer.font(), lines[i]), 200.0) << lines[i];
+        EXPECT_EQ(drawnLine(lines[i]), lines[i]);
+        drawn += static_cast<size_t>(QString::fromStdString(lines[i]).count(QChar(0xFFFD)));
+    }
+    EXPECT_EQ(drawn, 100u);
 }
 
 TEST_F(ReportsTest, AFailureShowsOnePrintErrorStopsAndEndsTheJob)
